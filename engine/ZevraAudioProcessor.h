@@ -1,0 +1,82 @@
+#pragma once
+
+// The processor the host creates for every instance: buses, parameters, engine state and host answers.
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_dsp/juce_dsp.h>
+
+#include <atomic>
+#include <memory>
+
+#include "engine/DcBlocker.h"
+#include "engine/DistortionState.h"
+#include "engine/EngineConstants.h"
+#include "engine/FdnReverb.h"
+#include "engine/LfoState.h"
+#include "engine/StereoChorus.h"
+#include "engine/StereoDelay.h"
+#include "engine/SynthVoice.h"
+
+class ZevraAudioProcessor : public juce::AudioProcessor
+{
+public:
+    ZevraAudioProcessor();
+    ~ZevraAudioProcessor() override;
+
+    const juce::String getName() const override;
+    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages) override;
+    using juce::AudioProcessor::processBlock;
+
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+    bool isMidiEffect() const override;
+
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
+
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int index, const juce::String& newName) override;
+
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    juce::AudioProcessorValueTreeState apvts;
+
+    // Display data: rewritten by the audio thread once per block, read by the window without locks.
+    std::atomic<float> scopeBuffer[kScopeSize];
+    std::atomic<int> scopeWriteIndex { 0 };
+    std::atomic<float> lfoDisplayValues[kNumLfos];
+    std::atomic<float> modEnvDisplayLevel { 0.0f };
+
+    std::atomic<float> uiScale { 1.0f };
+
+    SynthVoice voices[kNumVoices];
+    double currentSampleRate = 44100.0;
+    float smoothedRatio = 0.5f;
+    float smoothedFeedback = 0.0f;
+    float smoothedOscMix = 0.5f;
+    std::unique_ptr<juce::dsp::Oversampling<float>> oversampler;
+    LfoState lfo;
+    double toneFilterState[2] { 0.0, 0.0 };
+    DcBlocker dcBlocker;
+    DistortionState distortionState;
+    StereoChorus chorus;
+    StereoDelay delay;
+    FdnReverb reverb;
+    bool wasBypassed[4] { false, false, true, true };
+    bool sustainPedalDown = false;
+    bool heldByPedal[kNumVoices] {};
+    int noteStack[kNoteStackSize] {};
+    int noteStackCount = 0;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZevraAudioProcessor)
+};

@@ -1,0 +1,70 @@
+#include "engine/ZevraAudioProcessor.h"
+#include "support/ParameterTable.h"
+
+#include <gtest/gtest.h>
+
+using zevratest::Kind;
+using zevratest::kParameterTable;
+
+TEST (ParameterLayout, PublishesTheTableInOrderWithNamesRangesDefaultsAndHints)
+{
+    auto processor = std::make_unique<ZevraAudioProcessor>();
+    const auto& parameters = processor->getParameters();
+    ASSERT_EQ (parameters.size(), (int) kParameterTable.size());
+
+    for (size_t i = 0; i < kParameterTable.size(); ++i)
+    {
+        const auto& row = kParameterTable[i];
+        SCOPED_TRACE (row.id);
+
+        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameters[(int) i]);
+        ASSERT_NE (ranged, nullptr);
+        EXPECT_EQ (ranged->getParameterID(), juce::String (row.id));
+        EXPECT_EQ (ranged->getName (100), juce::String (row.name));
+        EXPECT_EQ (ranged->getVersionHint(), row.versionHint);
+
+        const auto& range = ranged->getNormalisableRange();
+        EXPECT_FLOAT_EQ (range.start, row.start);
+        EXPECT_FLOAT_EQ (range.end, row.end);
+
+        switch (row.kind)
+        {
+            case Kind::Float:
+                ASSERT_NE (dynamic_cast<juce::AudioParameterFloat*> (ranged), nullptr);
+                EXPECT_FLOAT_EQ (range.interval, row.interval);
+                EXPECT_FLOAT_EQ (range.skew, row.skew);
+                EXPECT_FALSE (range.symmetricSkew);
+                break;
+            case Kind::Int:  ASSERT_NE (dynamic_cast<juce::AudioParameterInt*> (ranged), nullptr); break;
+            case Kind::Bool: ASSERT_NE (dynamic_cast<juce::AudioParameterBool*> (ranged), nullptr); break;
+        }
+
+        // The tree does not snap its initial raw value, so skewed defaults are compared loosely.
+        EXPECT_NEAR (processor->apvts.getRawParameterValue (row.id)->load(), row.defaultValue, 1.0e-6);
+        EXPECT_NEAR (ranged->convertFrom0to1 (ranged->getDefaultValue()), row.defaultValue, 1.0e-4);
+    }
+}
+
+TEST (ParameterLayout, MasterIsTheOnlyParameterWithVersionHintTwo)
+{
+    auto processor = std::make_unique<ZevraAudioProcessor>();
+    juce::StringArray hintTwo;
+
+    for (auto* parameter : processor->getParameters())
+        if (parameter->getVersionHint() == 2)
+            hintTwo.add (dynamic_cast<juce::RangedAudioParameter*> (parameter)->getParameterID());
+
+    EXPECT_EQ (hintTwo, juce::StringArray ("master"));
+}
+
+TEST (ParameterLayout, StateTreeHasOneParamChildPerParameter)
+{
+    auto processor = std::make_unique<ZevraAudioProcessor>();
+    const auto state = processor->apvts.copyState();
+
+    EXPECT_EQ (state.getType().toString(), "PARAMETERS");
+    EXPECT_EQ (state.getNumChildren(), (int) kParameterTable.size());
+
+    for (const auto& row : kParameterTable)
+        EXPECT_TRUE (state.getChildWithProperty ("id", row.id).isValid()) << row.id;
+}
