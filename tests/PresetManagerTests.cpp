@@ -28,27 +28,6 @@ juce::StringArray namesOf (const PresetManager& manager)
     return names;
 }
 
-int indexOfName (const PresetManager& manager, const juce::String& name, const juce::String& bank)
-{
-    for (int i = 0; i < manager.getNumPresets(); ++i)
-        if (manager.getPresetName (i) == name && manager.getPresetBank (i) == bank)
-            return i;
-
-    return -1;
-}
-
-struct ManagerRig
-{
-    TempFolder temp;
-    std::unique_ptr<ZevraAudioProcessor> processor = makeProcessor();
-    std::unique_ptr<PresetManager> manager;
-
-    ManagerRig() { reopen(); }
-
-    void reopen() { manager = std::make_unique<PresetManager> (processor->apvts, presetsFolder()); }
-    juce::File presetsFolder() const { return temp / "Presets"; }
-    juce::File userFolder() const { return temp / "Presets/User"; }
-};
 } // namespace
 
 TEST (PresetOrder, PutsExactInitFirstThenComparesNamesIgnoringCase)

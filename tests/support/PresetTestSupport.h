@@ -86,6 +86,31 @@ inline void moveEveryParameter (ZevraAudioProcessor& processor)
         parameter->setValueNotifyingHost (++i % 2 == 0 ? 0.2f : 0.85f);
 }
 
+// A processor and a preset manager of its own on a temporary presets folder ("Presets" inside the
+// test's folder, so the test can check that nothing beside it was touched).
+struct ManagerRig
+{
+    TempFolder temp;
+    std::unique_ptr<ZevraAudioProcessor> processor = makeProcessor();
+    std::unique_ptr<PresetManager> manager;
+
+    ManagerRig() { reopen(); }
+
+    // A new instance on the same folder, as a later start of the plug-in would make.
+    void reopen() { manager = std::make_unique<PresetManager> (processor->apvts, presetsFolder()); }
+    juce::File presetsFolder() const { return temp / "Presets"; }
+    juce::File userFolder() const { return temp / "Presets/User"; }
+};
+
+inline int indexOfName (const PresetManager& manager, const juce::String& name, const juce::String& bank)
+{
+    for (int i = 0; i < manager.getNumPresets(); ++i)
+        if (manager.getPresetName (i) == name && manager.getPresetBank (i) == bank)
+            return i;
+
+    return -1;
+}
+
 // Every file and folder under the root as "relative path: size", sorted; links are not followed.
 inline juce::StringArray listTree (const juce::File& root)
 {

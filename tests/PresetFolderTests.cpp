@@ -1,0 +1,553 @@
+// The presets folder on disk: scanning bank folders, moving loose files, importing banks, deleting,
+// the tags and hidden files, several instances on one folder, and hostile files. Each test works on
+// its own temporary folder.
+
+#include "presets/PresetManager.h"
+#include "presets/PresetsLocation.h"
+#include "support/PresetTestSupport.h"
+#include "support/ScopedHome.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+
+using namespace zevratest;
+
+namespace
+{
+struct Row
+{
+    juce::String name, category, bank;
+    bool operator== (const Row& other) const { return name == other.name && category == other.category && bank == other.bank; }
+};
+
+std::ostream& operator<< (std::ostream& out, const Row& row)
+{
+    return out << row.name << " | " << row.category << " | " << row.bank;
+}
+
+// The entries read from files, in list order.
+std::vector<Row> fileRows (const PresetManager& manager)
+{
+    std::vector<Row> rows;
+
+    for (const auto& entry : manager.presets)
+        if (entry.file.getFullPathName().isNotEmpty())
+            rows.push_back ({ entry.name, entry.category, entry.bank });
+
+    return rows;
+}
+
+juce::String bareFile (const juce::String& root, const juce::String& attributes = {})
+{
+    return "<" + root + (attributes.isEmpty() ? "" : " " + attributes) + "/>";
+}
+
+const juce::String crlf = "\r\n";
+const juce::String declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + crlf + crlf;
+
+} // namespace
+
+TEST (PresetFolder, ScanReadsEveryBankFolderButNotTheirSubFolders)
+{
+    ManagerRig rig;
+    const auto presets = rig.presetsFolder();
+
+    writeText (presets.getChildFile ("User/a.xml"), presetText ("Alpha"));
+    writeText (presets.getChildFile ("User/noname.xml"), bareFile ("ZevraPreset", "category=\"Cat\""));
+    writeText (presets.getChildFile ("Pack/bank.xml"), bareFile ("ZevraBank", "name=\"Xtra\""));
+    writeText (presets.getChildFile ("Pack/p.xml"), "<zevrapreset><State/></zevrapreset>");
+    writeText (presets.getChildFile ("Pack/q.xml"), bareFile ("ZevraPreset", "name=\"\" category=\"\""));
+    writeText (presets.getChildFile ("Pack/Bank.xml"), presetText ("Capital")); // only "bank.xml" itself is skipped
+    writeText (presets.getChildFile ("Pack/other.xml"), bareFile ("Other", "name=\"Other\""));
+    writeText (presets.getChildFile ("Pack/broken.xml"), "<ZevraPreset name=\"Broken\"");
+    writeText (presets.getChildFile ("Pack/notes.txt"), presetText ("Text file"));
+    writeText (presets.getChildFile ("Pack/nested/deep.xml"), presetText ("Deep"));
+    writeText (presets.getChildFile ("Plain/bank.xml"), bareFile ("ZevraBank", "name=\"\""));
+    writeText (presets.getChildFile ("Plain/z.xml"), presetText ("Zed"));
+    writeText (presets.getChildFile ("Plain/y.xml"), presetText ("Why"));
+    writeText (presets.getChildFile ("hidden.xml"), R"(<HiddenPresets><Preset key="Plain/Zed"/></HiddenPresets>)");
+    rig.reopen();
+    const auto& manager = *rig.manager;
+
+    EXPECT_EQ (manager.getPresetName (0), "Init");
+    EXPECT_EQ (manager.getCurrentIndex(), 0);
+
+    const std::vector<Row> expected {
+        { "", "", "Xtra" },
+        { "Alpha", "Test", "User" },
+        { "Capital", "Test", "Xtra" },
+        { "noname", "Cat", "User" },
+        { "p", "Xtra", "Xtra" },
+        { "Why", "Test", "Plain" },
+    };
+    EXPECT_EQ (fileRows (manager), expected);
+    EXPECT_EQ (manager.getBankNames(), juce::StringArray ({ "Factory", "User", "Plain", "Xtra" }));
+
+    const auto alpha = indexOfName (manager, "Alpha", "User");
+    ASSERT_GE (alpha, 0);
+    EXPECT_EQ (manager.presets[(size_t) alpha].file, presets.getChildFile ("User/a.xml"));
+    EXPECT_EQ (manager.getPresetKey (alpha), "User/Alpha");
+}
+
+TEST (PresetFolder, RescanKeepsTheCurrentPresetByBankAndName)
+{
+    ManagerRig rig;
+    writeText (rig.userFolder().getChildFile ("b.xml"), presetText ("Bravo"));
+    rig.reopen();
+    auto& manager = *rig.manager;
+
+    manager.setCurrentIndex (indexOfName (manager, "Bravo", "User"));
+    writeText (rig.userFolder().getChildFile ("a.xml"), presetText ("Alpha"));
+    manager.rescanPresets();
+
+    EXPECT_GE (indexOfName (manager, "Alpha", "User"), 0);
+    EXPECT_EQ (manager.getPresetName (manager.getCurrentIndex()), "Bravo");
+
+    rig.userFolder().getChildFile ("b.xml").deleteFile();
+    manager.rescanPresets();
+    EXPECT_EQ (manager.getCurrentIndex(), -1);
+}
+
+TEST (PresetFolder, ABankFolderNamedFactoryIsNotListedTwiceByARescan)
+{
+    ManagerRig rig;
+    writeText (rig.presetsFolder().getChildFile ("Factory/f.xml"), presetText ("From file"));
+    rig.reopen();
+    auto& manager = *rig.manager;
+
+    manager.rescanPresets();
+    manager.rescanPresets();
+
+    EXPECT_EQ (fileRows (manager), std::vector<Row> ({ { "From file", "Test", "Factory" } }));
+}
+
+TEST (PresetFolder, HidingTheBuiltInInitLeavesNoCurrentPreset)
+{
+    ManagerRig rig;
+    writeText (rig.presetsFolder().getChildFile ("hidden.xml"), R"(<HiddenPresets><Preset key="Factory/Init"/></HiddenPresets>)");
+    rig.reopen();
+
+    EXPECT_EQ (indexOfName (*rig.manager, "Init", "Factory"), -1);
+    EXPECT_EQ (rig.manager->getCurrentIndex(), -1);
+    EXPECT_TRUE (rig.manager->snapshot.empty());
+    setValue (*rig.processor, "ratio", 0.9f);
+    EXPECT_FALSE (rig.manager->isModified());
+
+    // A user preset named "Init" is then the one selected, without being loaded.
+    writeText (rig.userFolder().getChildFile ("Init.xml"), presetText ("Init", R"(<PARAMETERS><PARAM id="ratio" value="0.1"/></PARAMETERS>)"));
+    rig.reopen();
+    EXPECT_EQ (rig.manager->getCurrentIndex(), 0);
+    EXPECT_EQ (rig.manager->getPresetBank (0), "User");
+    EXPECT_NEAR (valueOf (*rig.processor, "ratio"), 0.9f, 1.0e-6f);
+    EXPECT_FALSE (rig.manager->isModified());
+}
+
+TEST (PresetFolder, MovesLooseFilesIntoUserWithNumberedNames)
+{
+    ManagerRig rig;
+    const auto presets = rig.presetsFolder();
+    const auto user = rig.userFolder();
+
+    writeText (user.getChildFile ("a.xml"), presetText ("Old a"));
+    writeText (user.getChildFile ("a_1.xml"), presetText ("Old a 1"));
+    writeText (user.getChildFile ("v1.2.xml"), presetText ("Old v"));
+    writeText (presets.getChildFile ("a.xml"), presetText ("Loose a"));
+    writeText (presets.getChildFile ("v1.2.xml"), presetText ("Loose v"));
+    writeText (presets.getChildFile ("Lead.xml"), presetText ("Lead"));
+    writeText (presets.getChildFile ("notes.xml"), bareFile ("Notes"));
+    writeText (presets.getChildFile ("hidden.xml"), "<HiddenPresets/>");
+    writeText (presets.getChildFile ("bank.xml"), presetText ("Not moved"));
+    rig.reopen();
+
+    const auto nameIn = [] (const juce::File& file) { return juce::parseXML (file)->getStringAttribute ("name"); };
+    EXPECT_EQ (nameIn (user.getChildFile ("a_2.xml")), "Loose a");
+    EXPECT_EQ (nameIn (user.getChildFile ("v1.2_1.xml")), "Loose v");
+    EXPECT_EQ (nameIn (user.getChildFile ("Lead.xml")), "Lead");
+    EXPECT_EQ (nameIn (user.getChildFile ("a.xml")), "Old a");
+
+    EXPECT_FALSE (presets.getChildFile ("a.xml").exists());
+    EXPECT_FALSE (presets.getChildFile ("Lead.xml").exists());
+    EXPECT_TRUE (presets.getChildFile ("notes.xml").existsAsFile());
+    EXPECT_TRUE (presets.getChildFile ("hidden.xml").existsAsFile());
+    EXPECT_TRUE (presets.getChildFile ("bank.xml").existsAsFile());
+
+    for (const auto* name : { "Loose a", "Loose v", "Lead", "Old a", "Old a 1" })
+        EXPECT_GE (indexOfName (*rig.manager, name, "User"), 0) << name;
+}
+
+TEST (PresetFolder, RewritesTagKeysOfTheEarlierFormatOnce)
+{
+    ManagerRig rig;
+    const auto tagsFile = rig.presetsFolder().getChildFile ("tags.xml");
+    writeText (tagsFile, R"(<ZevraTags><Tag name="Init" colour="2"/><Tag name="Mine" colour="3"/>)"
+                         R"(<Tag name="Pack/x" colour="1"/><Tag name="" colour="4"/></ZevraTags>)");
+    rig.reopen();
+
+    const std::map<juce::String, int> expected { { "Factory/Init", 2 }, { "Pack/x", 1 }, { "User/Mine", 3 } };
+    EXPECT_EQ (rig.manager->tags, expected);
+    EXPECT_EQ (juce::parseXML (tagsFile)->getChildElement (0)->getStringAttribute ("name"), "Factory/Init");
+
+    // With no old keys left the file is not touched again.
+    const juce::String current = R"(<ZevraTags><Tag name="User/Mine" colour="3"/></ZevraTags>)";
+    writeText (tagsFile, current);
+    rig.reopen();
+    EXPECT_EQ (readText (tagsFile), current);
+}
+
+TEST (PresetFolder, ImportsNestedFoldersSideBySide)
+{
+    ManagerRig rig;
+    const auto source = rig.temp / "Source Pack";
+    writeText (source.getChildFile ("a.xml"), presetText ("A"));
+    writeText (source.getChildFile ("sub/a.xml"), presetText ("A two"));
+    writeText (source.getChildFile ("sub/deeper/b.xml"), presetText ("B"));
+    writeText (source.getChildFile ("sub/other.xml"), bareFile ("Other"));
+    writeText (source.getChildFile ("readme.txt"), presetText ("Text"));
+    writeText (source.getChildFile ("bank.xml"), bareFile ("ZevraBank", "name=\"Ignored\""));
+
+    EXPECT_EQ (rig.manager->importBank (source), 3);
+
+    const auto bank = rig.presetsFolder().getChildFile ("Source Pack");
+    EXPECT_EQ (juce::parseXML (bank.getChildFile ("bank.xml"))->getStringAttribute ("name"), "Source Pack");
+    const auto sizeOf = [] (const juce::File& file) { return juce::String (file.getSize()); };
+    juce::StringArray expected;
+    expected.add ("a.xml: " + sizeOf (source.getChildFile ("a.xml")));
+    expected.add ("a_1.xml: " + sizeOf (source.getChildFile ("sub/a.xml")));
+    expected.add ("b.xml: " + sizeOf (source.getChildFile ("sub/deeper/b.xml")));
+    expected.add ("bank.xml: " + sizeOf (bank.getChildFile ("bank.xml")));
+    EXPECT_EQ (listTree (bank), expected);
+
+    for (const auto* name : { "A", "A two", "B" })
+        EXPECT_GE (indexOfName (*rig.manager, name, "Source Pack"), 0) << name;
+}
+
+TEST (PresetFolder, ImportingTheSameFolderAgainAddsNumberedCopies)
+{
+    ManagerRig rig;
+    const auto source = rig.temp / "Pack";
+    writeText (source.getChildFile ("a.xml"), presetText ("A"));
+
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ (rig.manager->importBank (source), 1);
+
+    const auto bank = rig.presetsFolder().getChildFile ("Pack");
+    for (const auto* name : { "a.xml", "a_1.xml", "a_2.xml" })
+        EXPECT_TRUE (bank.getChildFile (name).existsAsFile()) << name;
+
+    EXPECT_EQ (fileRows (*rig.manager), std::vector<Row> (3, { "A", "Test", "Pack" }));
+}
+
+TEST (PresetFolder, ImportOfAnEmptyFolderOrNoFolderCopiesNothing)
+{
+    ManagerRig rig;
+    const auto empty = rig.temp / "Empty";
+    empty.createDirectory();
+    writeText (rig.temp / "plain.xml", presetText ("File"));
+
+    // Not rescanned after an import of nothing: a preset written since start-up stays unlisted.
+    writeText (rig.userFolder().getChildFile ("late.xml"), presetText ("Late"));
+
+    EXPECT_EQ (rig.manager->importBank (empty), 0);
+    EXPECT_TRUE (rig.presetsFolder().getChildFile ("Empty/bank.xml").existsAsFile());
+    EXPECT_EQ (indexOfName (*rig.manager, "Late", "User"), -1);
+
+    const auto before = listTree (rig.temp.get());
+    EXPECT_EQ (rig.manager->importBank (rig.temp / "plain.xml"), 0);
+    EXPECT_EQ (rig.manager->importBank (rig.temp / "missing"), 0);
+    EXPECT_EQ (listTree (rig.temp.get()), before);
+}
+
+TEST (PresetFolder, ImportRefusesBankNamesThatLeaveThePresetsFolder)
+{
+    ManagerRig rig;
+    writeText (rig.temp / "tags.xml/p.xml", presetText ("P"));
+    writeText (rig.temp / "TAGS.XML/p.xml", presetText ("P"));
+    writeText (rig.temp / "Hidden.xml/p.xml", presetText ("P"));
+    writeText (rig.temp / "...  /p.xml", presetText ("P"));
+    writeText (rig.temp / "a:b/p.xml", presetText ("P"));
+    const auto before = listTree (rig.temp.get());
+
+    for (const auto& folder : { juce::File ("/"), rig.temp / "tags.xml", rig.temp / "TAGS.XML", rig.temp / "Hidden.xml",
+                                rig.temp / "...  " })
+        EXPECT_EQ (rig.manager->importBank (folder), 0) << folder.getFullPathName();
+
+    EXPECT_EQ (listTree (rig.temp.get()), before);
+
+    // A name that is only unusual gets a safe folder and keeps its name as the bank name.
+    EXPECT_EQ (rig.manager->importBank (rig.temp / "a:b"), 1);
+    EXPECT_TRUE (rig.presetsFolder().getChildFile ("a_b/p.xml").existsAsFile());
+    EXPECT_GE (indexOfName (*rig.manager, "P", "a:b"), 0);
+}
+
+TEST (PresetFolder, ImportDoesNotFollowSymbolicLinksAroundALoop)
+{
+    ManagerRig rig;
+    const auto source = rig.temp / "Looped";
+    writeText (source.getChildFile ("a.xml"), presetText ("A"));
+    writeText (source.getChildFile ("sub/b.xml"), presetText ("B"));
+    ASSERT_TRUE (juce::File::createSymbolicLink (source.getChildFile ("sub/back"), "..", false));
+    ASSERT_TRUE (juce::File::createSymbolicLink (source.getChildFile ("sub/self"), ".", false));
+    ASSERT_TRUE (juce::File::createSymbolicLink (source.getChildFile ("sub/up"), "../../Looped/sub", false));
+
+    EXPECT_EQ (rig.manager->importBank (source), 2);
+    EXPECT_EQ (fileRows (*rig.manager), std::vector<Row> ({ { "A", "Test", "Looped" }, { "B", "Test", "Looped" } }));
+}
+
+TEST (PresetFolder, DeletesUserFilesAndHidesBuiltInPresets)
+{
+    ManagerRig rig;
+    writeText (rig.userFolder().getChildFile ("a.xml"), presetText ("Alpha"));
+    writeText (rig.userFolder().getChildFile ("b.xml"), presetText ("Bravo"));
+    rig.reopen();
+    auto& manager = *rig.manager;
+    const auto hiddenFile = rig.presetsFolder().getChildFile ("hidden.xml");
+
+    // A user preset: its file goes, the hidden list is not touched, its tag is erased.
+    const auto bravo = indexOfName (manager, "Bravo", "User");
+    manager.setCurrentIndex (bravo);
+    manager.setPresetTag (indexOfName (manager, "Alpha", "User"), 3);
+    ASSERT_TRUE (manager.deletePreset (indexOfName (manager, "Alpha", "User")));
+
+    EXPECT_FALSE (rig.userFolder().getChildFile ("a.xml").exists());
+    EXPECT_FALSE (hiddenFile.exists());
+    EXPECT_TRUE (manager.tags.empty());
+    EXPECT_EQ (indexOfName (manager, "Alpha", "User"), -1);
+    EXPECT_EQ (manager.getPresetName (manager.getCurrentIndex()), "Bravo"); // it lay before the current one
+
+    // A built-in preset is hidden, here and in every later instance.
+    manager.setPresetTag (0, 2);
+    ASSERT_TRUE (manager.deletePreset (0));
+    EXPECT_TRUE (manager.hiddenKeys.contains ("Factory/Init"));
+    EXPECT_EQ (indexOfName (manager, "Init", "Factory"), -1);
+    EXPECT_TRUE (manager.tags.empty());
+
+    rig.reopen();
+    EXPECT_EQ (indexOfName (*rig.manager, "Init", "Factory"), -1);
+    EXPECT_EQ (rig.manager->getCurrentIndex(), -1);
+    EXPECT_TRUE (rig.manager->tags.empty());
+
+    // A preset whose file vanished since the scan is hidden too.
+    const auto bravoNow = indexOfName (*rig.manager, "Bravo", "User");
+    rig.userFolder().getChildFile ("b.xml").deleteFile();
+    ASSERT_TRUE (rig.manager->deletePreset (bravoNow));
+    EXPECT_TRUE (rig.manager->hiddenKeys.contains ("User/Bravo"));
+}
+
+TEST (PresetFolder, NeverDeletesAFileOutsideThePresetsFolder)
+{
+    ManagerRig rig;
+    const auto outside = rig.temp / "outside/keep.xml";
+    writeText (outside, presetText ("Keep"));
+    auto& manager = *rig.manager;
+
+    manager.insertSorted ({ "Keep", "User", "User", outside, {} });
+    ASSERT_TRUE (manager.deletePreset (indexOfName (manager, "Keep", "User")));
+
+    EXPECT_TRUE (outside.existsAsFile());
+    EXPECT_TRUE (manager.hiddenKeys.contains ("User/Keep"));
+}
+
+TEST (PresetFolder, WritesTagsAndTheHiddenListInTheDefaultTextForm)
+{
+    ManagerRig rig;
+    auto& manager = *rig.manager;
+    manager.insertSorted ({ "A preset with a name long enough to wrap the line", "User", "User", {}, {} });
+    manager.insertSorted ({ "Other", "Test", "Pack", {}, {} });
+
+    manager.setPresetTag (indexOfName (manager, "Other", "Pack"), 9);
+    manager.setPresetTag (indexOfName (manager, "A preset with a name long enough to wrap the line", "User"), 1);
+    manager.setPresetTag (0, 2);
+    manager.setPresetTag (indexOfName (manager, "Other", "Pack"), 0);
+    manager.setPresetTag (indexOfName (manager, "Other", "Pack"), 5);
+
+    EXPECT_EQ (readText (rig.presetsFolder().getChildFile ("tags.xml")),
+               declaration + "<ZevraTags>" + crlf
+               + "  <Tag name=\"Factory/Init\" colour=\"2\"/>" + crlf
+               + "  <Tag name=\"Pack/Other\" colour=\"5\"/>" + crlf
+               + "  <Tag name=\"User/A preset with a name long enough to wrap the line\"" + crlf
+               + "       colour=\"1\"/>" + crlf
+               + "</ZevraTags>" + crlf);
+
+    manager.deletePreset (indexOfName (manager, "Other", "Pack"));
+    manager.deletePreset (0);
+
+    EXPECT_EQ (readText (rig.presetsFolder().getChildFile ("hidden.xml")),
+               declaration + "<HiddenPresets>" + crlf
+               + "  <Preset key=\"Pack/Other\"/>" + crlf
+               + "  <Preset key=\"Factory/Init\"/>" + crlf
+               + "</HiddenPresets>" + crlf);
+
+    const auto tags = manager.tags;
+    const auto hidden = manager.hiddenKeys;
+    rig.reopen();
+    EXPECT_EQ (rig.manager->tags, tags);
+    EXPECT_EQ (rig.manager->hiddenKeys, hidden);
+    EXPECT_EQ (tags, (std::map<juce::String, int> { { "User/A preset with a name long enough to wrap the line", 1 } }));
+}
+
+TEST (PresetFolder, ReadsTagColoursAsDecimalNumbers)
+{
+    ManagerRig rig;
+    writeText (rig.presetsFolder().getChildFile ("tags.xml"),
+               R"(<zevratags>)"
+               R"(<Tag name="A/three" colour="3x"/><Tag name="A/letters" colour="abc"/><Tag name="A/zero" colour="0"/>)"
+               R"(<Tag name="A/negative" colour="-2"/><Tag name="A/nine" colour="9"/><Tag name="A/spaced" colour=" 4"/>)"
+               R"(<Tag name="A/nocolour"/><Tag colour="2"/><tag name="A/twice" colour="1"/><Tag name="A/twice" colour="4"/>)"
+               R"(<Other name="A/other" colour="1"/><Tag name="A/huge" colour="99999999999999"/>)"
+               R"(</zevratags>)");
+    rig.reopen();
+
+    const std::map<juce::String, int> expected {
+        { "A/huge", 2147483647 }, { "A/nine", 9 }, { "A/spaced", 4 }, { "A/three", 3 }, { "A/twice", 4 },
+    };
+    EXPECT_EQ (rig.manager->tags, expected);
+}
+
+TEST (PresetFolder, KeepsEmptyAndRepeatedHiddenKeys)
+{
+    ManagerRig rig;
+    const auto hiddenFile = rig.presetsFolder().getChildFile ("hidden.xml");
+    writeText (hiddenFile, R"(<HiddenPresets><Preset key="X/a"/><Preset/><Preset key="X/a"/><preset key="X/b"/></HiddenPresets>)");
+    rig.reopen();
+
+    EXPECT_EQ (rig.manager->hiddenKeys, juce::StringArray ({ "X/a", "", "X/a", "X/b" }));
+
+    rig.manager->deletePreset (0);
+    EXPECT_EQ (readText (hiddenFile),
+               declaration + "<HiddenPresets>" + crlf + "  <Preset key=\"X/a\"/>" + crlf + "  <Preset key=\"\"/>" + crlf
+               + "  <Preset key=\"X/a\"/>" + crlf + "  <Preset key=\"X/b\"/>" + crlf + "  <Preset key=\"Factory/Init\"/>" + crlf
+               + "</HiddenPresets>" + crlf);
+}
+
+TEST (PresetFolder, InstancesOnOneFolderKeepEachOthersTagsAndHiddenPresets)
+{
+    ManagerRig rig;
+    writeText (rig.userFolder().getChildFile ("m.xml"), presetText ("Mine"));
+    writeText (rig.userFolder().getChildFile ("t.xml"), presetText ("Theirs"));
+    auto& processor = *rig.processor;
+    PresetManager first (processor.apvts, rig.presetsFolder());
+    PresetManager second (processor.apvts, rig.presetsFolder());
+    PresetManager stale (processor.apvts, rig.presetsFolder());
+
+    // All started before any of them wrote anything.
+    first.setPresetTag (indexOfName (first, "Mine", "User"), 2);
+    second.setPresetTag (indexOfName (second, "Theirs", "User"), 4);
+
+    const std::map<juce::String, int> both { { "User/Mine", 2 }, { "User/Theirs", 4 } };
+    EXPECT_EQ (PresetManager (processor.apvts, rig.presetsFolder()).tags, both);
+
+    // Erasing one tag keeps the other instance's; so does the browser's direct edit of the map.
+    first.setPresetTag (indexOfName (first, "Mine", "User"), 0);
+    second.tags["User/Theirs"] = 5;
+    second.saveTags();
+    EXPECT_EQ (PresetManager (processor.apvts, rig.presetsFolder()).tags, (std::map<juce::String, int> { { "User/Theirs", 5 } }));
+
+    // Deleting a preset erases its tag also when this instance never saw that tag.
+    ASSERT_TRUE (stale.tags.empty());
+    stale.deletePreset (indexOfName (stale, "Theirs", "User"));
+    EXPECT_TRUE (PresetManager (processor.apvts, rig.presetsFolder()).tags.empty());
+
+    // Hidden presets from both instances stay hidden.
+    first.insertSorted ({ "Gone one", "Test", "Factory", {}, {} });
+    second.insertSorted ({ "Gone two", "Test", "Factory", {}, {} });
+    first.deletePreset (indexOfName (first, "Gone one", "Factory"));
+    second.deletePreset (indexOfName (second, "Gone two", "Factory"));
+    second.deletePreset (indexOfName (second, "Init", "Factory"));
+
+    PresetManager third (processor.apvts, rig.presetsFolder());
+    EXPECT_EQ (third.hiddenKeys, juce::StringArray ({ "Factory/Gone one", "Factory/Gone two", "Factory/Init" }));
+    EXPECT_EQ (indexOfName (third, "Init", "Factory"), -1);
+}
+
+TEST (PresetFolder, HostileFilesAreSkippedWithoutTouchingAnythingOutside)
+{
+    ManagerRig rig;
+    const auto presets = rig.presetsFolder();
+    const auto user = rig.userFolder();
+    writeText (rig.temp / "outside/secret.dtd", "<!ENTITY secret \"stolen\">");
+    writeText (rig.temp / "outside/keep.txt", "keep");
+
+    const juce::String entity = R"(<!DOCTYPE z [<!ENTITY a "&a;&a;">]>)";
+    const auto deep = juce::String::repeatedString ("<a>", 200000) + juce::String::repeatedString ("</a>", 200000);
+    const juce::String nanState = R"(<PARAMETERS><PARAM id="ratio" value="nan"/><PARAM id="master" value="inf"/></PARAMETERS>)";
+
+    writeText (user.getChildFile ("entity.xml"), entity + presetText ("&a;").fromFirstOccurrenceOf ("?>", false, false));
+    writeText (user.getChildFile ("deep.xml"), presetText ("Deep", "<PARAMETERS>" + deep + "</PARAMETERS>"));
+    writeText (user.getChildFile ("big.xml"), presetText (juce::String::repeatedString ("x", 3 * 1024 * 1024)));
+    writeText (user.getChildFile ("external.xml"),
+               "<!DOCTYPE ZevraPreset SYSTEM \"../../outside/secret.dtd\"><ZevraPreset name=\"&secret;\"><State/></ZevraPreset>");
+    writeText (user.getChildFile ("evil.xml"), presetText ("../../outside/evil"));
+    writeText (user.getChildFile ("nan.xml"), presetText ("Not a number", nanState));
+    writeText (presets.getChildFile ("tags.xml"), entity + R"(<ZevraTags><Tag name="&a;" colour="1"/></ZevraTags>)");
+    writeText (presets.getChildFile ("hidden.xml"), "<HiddenPresets>" + deep + "</HiddenPresets>");
+    writeText (presets.getChildFile ("Pack/bank.xml"), entity + R"(<ZevraBank name="&a;"/>)");
+    writeText (presets.getChildFile ("Pack/p.xml"), presetText ("P"));
+    writeText (presets.getChildFile ("loose.xml"), entity + presetText ("&a;").fromFirstOccurrenceOf ("?>", false, false));
+    ASSERT_EQ (::mkfifo (user.getChildFile ("fifo.xml").getFullPathName().toRawUTF8(), 0644), 0);
+    ASSERT_TRUE (juce::File::createSymbolicLink (user.getChildFile ("zero.xml"), "/dev/zero", false));
+    const auto outsideBefore = listTree (rig.temp / "outside");
+
+    rig.reopen();
+    auto& manager = *rig.manager;
+
+    EXPECT_EQ (fileRows (manager), std::vector<Row> ({ { "../../outside/evil", "Test", "User" },
+                                                       { "Not a number", "Test", "User" },
+                                                       { "P", "Test", "Pack" } }));
+    EXPECT_TRUE (manager.tags.empty());
+    EXPECT_TRUE (manager.hiddenKeys.isEmpty());
+    EXPECT_TRUE (presets.getChildFile ("loose.xml").existsAsFile()); // never parsed, so never moved
+
+    // Loading the file with non-finite values gives those parameters their defaults.
+    setValue (*rig.processor, "ratio", 0.9f);
+    setValue (*rig.processor, "master", -12.0f);
+    manager.loadPreset (indexOfName (manager, "Not a number", "User"));
+    EXPECT_NEAR (valueOf (*rig.processor, "ratio"), 0.5f, 1.0e-6f);
+    EXPECT_NEAR (valueOf (*rig.processor, "master"), 0.0f, 1.0e-4f);
+
+    // A preset named like a path is saved, tagged and deleted inside the folder.
+    const auto evil = indexOfName (manager, "../../outside/evil", "User");
+    manager.setPresetTag (evil, 1);
+    ASSERT_TRUE (manager.saveUserPreset ("../../outside/evil"));
+    ASSERT_TRUE (manager.deletePreset (indexOfName (manager, "../../outside/evil", "User")));
+    EXPECT_FALSE (user.getChildFile ("evil.xml").exists());
+
+    EXPECT_EQ (listTree (rig.temp / "outside"), outsideBefore);
+    for (const auto& line : listTree (rig.temp.get()))
+        EXPECT_TRUE (line.startsWith ("outside") || line.startsWith ("Presets")) << line;
+}
+
+TEST (PresetFolder, WithoutAnApplicationDataFolderTheLibraryLivesInMemory)
+{
+    TempFolder home;
+
+    {
+        ScopedHome scoped (home.get().getFullPathName());
+        EXPECT_EQ (defaultPresetsFolderLocation(), home / ".config/Tolvarine/Zevra/Presets");
+    }
+
+    for (const auto* unusable : { "", "/" })
+    {
+        ScopedHome scoped (unusable);
+        EXPECT_EQ (defaultPresetsFolderLocation(), juce::File()) << unusable;
+    }
+
+    auto processor = makeProcessor();
+    PresetManager manager (processor->apvts, juce::File());
+    ASSERT_TRUE (manager.isMemoryOnly());
+    EXPECT_EQ (manager.getPresetName (manager.getCurrentIndex()), "Init");
+    EXPECT_EQ (manager.getPresetsFolder(), juce::File());
+    EXPECT_EQ (manager.getUserFolder(), juce::File());
+
+    EXPECT_FALSE (manager.saveUserPreset ("Nowhere"));
+    manager.setPresetTag (0, 3);
+    EXPECT_EQ (manager.getPresetTag (0), 3);
+    writeText (home / "Pack/p.xml", presetText ("P"));
+    EXPECT_EQ (manager.importBank (home / "Pack"), 0);
+    EXPECT_TRUE (manager.deletePreset (0));
+    EXPECT_TRUE (manager.hiddenKeys.contains ("Factory/Init"));
+
+    for (const auto* path : { "/Tolvarine", "/tags.xml", "/hidden.xml", "/User", "/.config/Tolvarine", "/Pack" })
+        EXPECT_FALSE (juce::File (path).exists()) << path;
+}
