@@ -236,9 +236,11 @@ bool isAcceptable (const juce::String& text)
         }
         else if (startsWith (p, "<?"))
         {
+            // Only before the root (the XML declaration): inside an element, the parser loops forever
+            // on a processing instruction followed by text.
             p += 2;
 
-            if (! skipPast (p, "?>"))
+            if (depth > 0 || ! skipPast (p, "?>"))
                 return false;
         }
         else if (startsWith (p, "<![CDATA["))

@@ -1,0 +1,111 @@
+// The one reader for XML from outside: what it lets through to the framework's parser and what it
+// refuses before the parser could recurse without end, loop, or read other files.
+
+#include "presets/SafeXmlReader.h"
+#include "support/PresetTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+using namespace zevratest;
+
+namespace
+{
+juce::String nested (int depth)
+{
+    return juce::String::repeatedString ("<a>", depth) + juce::String::repeatedString ("</a>", depth);
+}
+} // namespace
+
+TEST (SafeXmlReader, LetsThroughWhatTheProgramWritesAndPlainHandEdits)
+{
+    juce::XmlElement preset ("ZevraPreset");
+    preset.setAttribute ("name", "A & B <\"quoted\"> \xc3\xa9\t\x01");
+    preset.createNewChildElement ("State")->createNewChildElement ("PARAMETERS")->createNewChildElement ("PARAM")->setAttribute ("id", "ratio");
+
+    const juce::String cases[] {
+        preset.toString(),
+        preset.toString (juce::XmlElement::TextFormat().singleLine()),
+        "<a/>",
+        "  <!-- before --> <?xml version=\"1.0\"?>\n<a x='1'   y = \"2\"><!-- inside -->text &amp; &lt;&gt;&quot;&apos;&#65;&#x263A;<![CDATA[<raw> & ]]></a> trailing",
+        nested (safexml::kMaxDepth),
+    };
+
+    for (const auto& text : cases)
+    {
+        EXPECT_TRUE (safexml::isAcceptable (text)) << text;
+        EXPECT_NE (safexml::parse (text), nullptr) << text;
+    }
+
+    const auto parsed = safexml::parse (preset.toString());
+    ASSERT_NE (parsed, nullptr);
+    EXPECT_EQ (parsed->getStringAttribute ("name"), preset.getStringAttribute ("name"));
+}
+
+TEST (SafeXmlReader, RefusesWhatTheParserMishandles)
+{
+    struct Case { const char* label; juce::String text; };
+    const Case cases[] {
+        { "internal DOCTYPE", "<!DOCTYPE a [<!ENTITY e \"&e;&e;\">]><a>&e;</a>" },
+        { "external DOCTYPE", "<!DOCTYPE a SYSTEM \"other.dtd\"><a/>" },
+        { "ENTITY anywhere, any case", "<a><!-- <!entity x \"y\"> --></a>" },
+        { "other declaration", "<a><!ELEMENT a ANY></a>" },
+        { "unknown entity", "<a>&x;</a>" },
+        { "unknown entity in an attribute", "<a b=\"&x;\"/>" },
+        { "markup inside an entity name", "<a>&<a><a><a>;</a>" },
+        { "bare ampersand", "<a>fish & chips</a>" },
+        { "character zero", "<a>&#0;</a>" },
+        { "surrogate", "<a>&#xD800;</a>" },
+        { "code point too large", "<a>&#x110000;</a>" },
+        { "processing instruction followed by text inside an element", "<a><?pi?>text</a>" },
+        { "attribute without value hiding markup", "<a b c=\"<a><a><a>\"></a>" },
+        { "attributes not separated", "<a b=\"1\"c=\"2\"/>" },
+        { "space after the bracket", "< a/>" },
+        { "unterminated comment", "<a><!-- </a>" },
+        { "unterminated tag", "<a b=\"1\"" },
+        { "unterminated quote", "<a b=\"1/>" },
+        { "unclosed element", "<a><b/>" },
+        { "text before the root", "text<a/>" },
+        { "CDATA before the root", "<![CDATA[x]]><a/>" },
+        { "too deep", nested (safexml::kMaxDepth + 1) },
+        { "far too deep", nested (200000) },
+        { "too large", "<a b=\"" + juce::String::repeatedString ("x", (int) safexml::kMaxBytes) + "\"/>" },
+        { "empty", "" },
+    };
+
+    for (const auto& c : cases)
+    {
+        EXPECT_FALSE (safexml::isAcceptable (c.text)) << c.label;
+        EXPECT_EQ (safexml::parse (c.text), nullptr) << c.label;
+    }
+}
+
+TEST (SafeXmlReader, ReadsOnlyRegularFilesWithinTheBound)
+{
+    TempFolder temp;
+    const auto good = temp / "good.xml";
+    writeText (good, "<a x=\"1\"/>");
+    EXPECT_NE (safexml::readFile (good), nullptr);
+
+    // Byte-order marks are understood.
+    const auto utf8 = temp / "bom8.xml";
+    utf8.replaceWithData ("\xef\xbb\xbf<a/>", 7);
+    EXPECT_NE (safexml::readFile (utf8), nullptr);
+
+    const auto utf16 = temp / "bom16.xml";
+    utf16.replaceWithText ("<a/>", true, true, nullptr);
+    EXPECT_NE (safexml::readFile (utf16), nullptr);
+
+    const auto big = temp / "big.xml";
+    writeText (big, "<a b=\"" + juce::String::repeatedString ("x", (int) safexml::kMaxBytes) + "\"/>");
+    const auto fifo = temp / "fifo.xml";
+    ASSERT_EQ (::mkfifo (fifo.getFullPathName().toRawUTF8(), 0644), 0);
+    const auto device = temp / "zero.xml";
+    ASSERT_TRUE (juce::File::createSymbolicLink (device, "/dev/zero", false));
+    const auto folder = temp / "folder.xml";
+    folder.createDirectory();
+
+    for (const auto& file : { big, fifo, device, folder, temp / "missing.xml", juce::File() })
+        EXPECT_EQ (safexml::readFile (file), nullptr) << file.getFullPathName();
+}
