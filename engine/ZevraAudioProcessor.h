@@ -11,6 +11,7 @@
 #include "engine/DcBlocker.h"
 #include "engine/DistortionState.h"
 #include "engine/EngineConstants.h"
+#include "engine/EngineParameters.h"
 #include "engine/FdnReverb.h"
 #include "engine/LfoState.h"
 #include "engine/StereoChorus.h"
@@ -49,6 +50,7 @@ public:
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
     juce::AudioProcessorValueTreeState apvts;
+    EngineParameters engineParameters { apvts };
 
     // Display data: rewritten by the audio thread once per block, read by the window without locks.
     std::atomic<float> scopeBuffer[kScopeSize];
@@ -77,6 +79,17 @@ public:
     int noteStack[kNoteStackSize] {};
     int noteStackCount = 0;
 
+    // The play head's tempo when it has a usable one, else 120 BPM.
+    double hostTempo() const;
+    static constexpr double kMinHostTempo = 1.0;
+    static constexpr double kMaxHostTempo = 1000.0;
+
+    int preparedBlockSize = 0;
+
 private:
+    // One block of at most the prepared size; MIDI positions are taken relative to midiOffset.
+    void renderBlock (float* left, float* right, int numSamples, const juce::MidiBuffer& midi,
+                      int midiOffset, bool takesEarlyEvents, bool takesLateEvents) noexcept;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZevraAudioProcessor)
 };
