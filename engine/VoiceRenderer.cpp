@@ -1,7 +1,5 @@
 #include "engine/VoiceRenderer.h"
 
-#include "engine/EngineConstants.h"
-
 #include <algorithm>
 #include <cmath>
 #include <limits>

@@ -3,6 +3,7 @@
 // Renders the voices of the phase-modulation engine at the oversampled rate, adding their stereo output into two
 // buffers. Plain functions over the voice records and the shared LFO state, usable without a host.
 
+#include "engine/EngineConstants.h"
 #include "engine/LfoState.h"
 #include "engine/ModRouting.h"
 #include "engine/SynthVoice.h"
