@@ -79,19 +79,22 @@ public:
     int noteStack[kNoteStackSize] {};
     int noteStackCount = 0;
 
-    // Voice engine (audio thread only).
-    // Adds one active voice into left and right for numSamples samples at sampleRate, advancing lfo.
+    // Voice engine and MIDI handling, audio thread only.
+    // Adds one active voice into left and right for numSamples samples at sampleRate, advancing lfo; toneModOut
+    // gets the voice's mean tone modulation only when the voice rendered every sample.
     void renderVoice (SynthVoice& voice, float* left, float* right, int numSamples, double sampleRate,
                       float ratio, float feedback, float chaos, float tame, float detune,
                       float attack, float release, float lfoRate, int lfoShape,
                       float modAttack, float modDecay, float modSustain, float modRelease,
                       const ModRouting& routing, float& toneModOut,
                       int osc1Waveform, int osc2Waveform, float oscMix);
-    // Renders every active voice over one stretch, as renderVoice per voice from the same LFO start would.
+    // Renders every active voice over one stretch, to the bit as renderVoice would for each in index order with lfo
+    // restored to its stretch-start state, but computing the LFOs once; sums the tone values and counts the renders.
     void renderActiveVoices (float* left, float* right, int numSamples, double sampleRate,
                              const VoiceSettings& settings, const ModRouting& routing,
                              float& toneModSum, int& renderCount);
     void handleMidiMessage (const juce::MidiMessage& message);
+    // The same from an event's raw bytes, so the block driver need not build a message.
     void handleMidiMessage (const juce::uint8* data, int size);
     int noteStackTop() const;
     void noteStackRemove (int note);
@@ -110,6 +113,5 @@ private:
     std::atomic<float>* monoModeValue = apvts.getRawParameterValue ("monoMode");
     std::atomic<float>* legatoValue = apvts.getRawParameterValue ("legato");
 
-private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZevraAudioProcessor)
 };

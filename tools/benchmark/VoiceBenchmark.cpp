@@ -16,7 +16,9 @@ constexpr int kStretch = 256; // a 64-sample host block at the oversampled rate
 
 struct SustainedVoices
 {
-    explicit SustainedVoices (int waveform)
+    // With spreadEnvelopes every voice's modulation envelope stands at its own level, so no two voices share a
+    // modulated tame value: the worst case for the shared tame coefficient.
+    SustainedVoices (int waveform, bool spreadEnvelopes)
     {
         settings.ratio = 0.3f;
         settings.feedback = 0.4f;
@@ -48,6 +50,17 @@ struct SustainedVoices
         // Past attack and decay, so every voice is in sustain while measured.
         for (int i = 0; i < 40; ++i)
             renderPool();
+
+        if (spreadEnvelopes)
+        {
+            settings.modDecay = 1000.0f;
+
+            for (int k = 0; k < kNumVoices; ++k)
+            {
+                processor->voices[k].modStage = modDecay;
+                processor->voices[k].modLevel = 0.9 - 0.01 * k;
+            }
+        }
     }
 
     void renderPool()
@@ -102,18 +115,20 @@ void runAndReport (benchmark::State& state, Render&& render)
 
 void BM_RenderVoicePool (benchmark::State& state)
 {
-    SustainedVoices voices (static_cast<int> (state.range (0)));
+    SustainedVoices voices (static_cast<int> (state.range (0)), state.range (1) != 0);
     runAndReport (state, [&] { voices.renderPool(); });
 }
 
 void BM_RenderVoiceEach (benchmark::State& state)
 {
-    SustainedVoices voices (static_cast<int> (state.range (0)));
+    SustainedVoices voices (static_cast<int> (state.range (0)), false);
     runAndReport (state, [&] { voices.renderEachVoice(); });
 }
 } // namespace
 
-BENCHMARK (BM_RenderVoicePool)->ArgName ("waveform")->Arg (waveformSine)->Arg (waveformSquare);
+BENCHMARK (BM_RenderVoicePool)
+    ->ArgNames ({ "waveform", "spreadEnvelopes" })
+    ->ArgsProduct ({ { waveformSine, waveformSquare }, { 0, 1 } });
 BENCHMARK (BM_RenderVoiceEach)->ArgName ("waveform")->Arg (waveformSine)->Arg (waveformSquare);
 
 int main (int argc, char** argv)
