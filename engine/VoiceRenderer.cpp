@@ -75,8 +75,10 @@ struct ModulatedValues
 
 ModulatedValues modulate (const StretchConstants& c, const double (&lfoValues)[kNumLfos], double modLevel) noexcept
 {
+    // Summed left to right from the base: base + LFO term + envelope term.
+    const auto target = [&] (int t)
+    { return c.base[t] + c.lfoDepth[t] * lfoValues[c.lfoMult[t]] + c.modDepth[t] * modLevel; };
     const auto offset = [&] (int t) { return c.lfoDepth[t] * lfoValues[c.lfoMult[t]] + c.modDepth[t] * modLevel; };
-    const auto target = [&] (int t) { return c.base[t] + c.lfoDepth[t] * lfoValues[c.lfoMult[t]] + c.modDepth[t] * modLevel; };
 
     ModulatedValues v;
     v.ratio = unitClamp (target (modTargetRatio));
