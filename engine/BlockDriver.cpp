@@ -11,7 +11,6 @@
 
 namespace
 {
-constexpr double kTwoPi = 6.283185307179586;
 constexpr float kLfoMultipliers[kNumLfos] { 0.25f, 0.5f, 1.0f, 2.0f, 4.0f };
 
 // A choice parameter as an integer; the value is already finite and inside its range.
@@ -99,34 +98,38 @@ void ZevraAudioProcessor::renderBlock (float* left, float* right, int numSamples
     smoothedRatio += (p.ratio.load() - smoothedRatio) * 0.2f;
     smoothedFeedback += (p.feedback.load() - smoothedFeedback) * 0.2f;
 
-    const float chaos = p.chaos.load();
-    const float tame = p.tame.load();
+    VoiceSettings settings;
+    settings.ratio = smoothedRatio;
+    settings.feedback = smoothedFeedback;
+    settings.chaos = p.chaos.load();
+    settings.tame = p.tame.load();
+    settings.detune = p.detune.load();
+    settings.attack = p.attack.load();
+    settings.release = p.release.load();
+    settings.lfoRate = p.lfoRate.load();
+    settings.lfoShape = choiceIndex (p.lfoShape);
+    settings.modAttack = p.modAttack.load();
+    settings.modDecay = p.modDecay.load();
+    settings.modSustain = p.modSustain.load();
+    settings.modRelease = p.modRelease.load();
     const float tone = p.tone.load();
-    const float detune = p.detune.load();
-    const float attack = p.attack.load();
-    const float release = p.release.load();
-    float lfoRate = p.lfoRate.load();
-    const int lfoShape = choiceIndex (p.lfoShape);
-    const float modAttack = p.modAttack.load();
-    const float modDecay = p.modDecay.load();
-    const float modSustain = p.modSustain.load();
-    const float modRelease = p.modRelease.load();
 
     ModRouting routing;
-    const CachedParameter* lfoDepths[6] { &p.lfoToRatio, &p.lfoToFeedback, &p.lfoToChaos, &p.lfoToTone, &p.tameLfoDepth, &p.detuneLfoDepth };
-    const CachedParameter* lfoMults[6] { &p.ratioLfoMult, &p.feedbackLfoMult, &p.chaosLfoMult, &p.toneLfoMult, &p.tameLfoMult, &p.detuneLfoMult };
-    const CachedParameter* modDepths[6] { &p.modToRatio, &p.modToFeedback, &p.chaosModDepth, &p.toneModDepth, &p.tameModDepth, &p.detuneModDepth };
+    const CachedParameter* lfoDepths[kNumModTargets] { &p.lfoToRatio, &p.lfoToFeedback, &p.lfoToChaos, &p.lfoToTone, &p.tameLfoDepth, &p.detuneLfoDepth };
+    const CachedParameter* lfoMults[kNumModTargets] { &p.ratioLfoMult, &p.feedbackLfoMult, &p.chaosLfoMult, &p.toneLfoMult, &p.tameLfoMult, &p.detuneLfoMult };
+    const CachedParameter* modDepths[kNumModTargets] { &p.modToRatio, &p.modToFeedback, &p.chaosModDepth, &p.toneModDepth, &p.tameModDepth, &p.detuneModDepth };
 
-    for (int t = 0; t < 6; ++t)
+    for (int t = 0; t < kNumModTargets; ++t)
     {
         routing.lfoDepth[t] = lfoDepths[t]->load();
         routing.lfoMult[t] = choiceIndex (*lfoMults[t]);
         routing.modDepth[t] = modDepths[t]->load();
     }
 
-    const int osc1Waveform = choiceIndex (p.osc1Waveform);
-    const int osc2Waveform = choiceIndex (p.osc2Waveform);
+    settings.osc1Waveform = choiceIndex (p.osc1Waveform);
+    settings.osc2Waveform = choiceIndex (p.osc2Waveform);
     smoothedOscMix += (p.oscMix.load() - smoothedOscMix) * 0.2f;
+    settings.oscMix = smoothedOscMix;
 
     const bool bypassed[4] { p.distBypass.isOn(), p.chorusBypass.isOn(), p.delayBypass.isOn(), p.reverbBypass.isOn() };
 
@@ -141,7 +144,7 @@ void ZevraAudioProcessor::renderBlock (float* left, float* right, int numSamples
     const int distType = choiceIndex (p.distType);
 
     if (p.lfoSync.isOn())
-        lfoRate = (float) (hostTempo() / (kSyncDivisionBeats[syncDivisionIndex (p.lfoRate.normalised())] * 60.0));
+        settings.lfoRate = (float) (hostTempo() / (kSyncDivisionBeats[syncDivisionIndex (p.lfoRate.normalised())] * 60.0));
 
     float delayTime = p.delayTime.load();
 
@@ -173,23 +176,9 @@ void ZevraAudioProcessor::renderBlock (float* left, float* right, int numSamples
 
     auto renderStretch = [&] (int end)
     {
-        const LfoState stretchStart = lfo;
-
-        for (auto& voice : voices)
-        {
-            if (! voice.active)
-                continue;
-
-            lfo = stretchStart;
-            float toneMod = 0.0f;
-            renderVoice (voice, left4 + renderedUpTo, right4 + renderedUpTo, end - renderedUpTo, oversampledRate,
-                         smoothedRatio, smoothedFeedback, chaos, tame, detune, attack, release, lfoRate, lfoShape,
-                         modAttack, modDecay, modSustain, modRelease, routing, toneMod,
-                         osc1Waveform, osc2Waveform, smoothedOscMix);
-            toneModSum += toneMod;
-            ++renderCount;
-        }
-
+        // Every active voice from the same LFO start; the LFOs are left as the last voice leaves them.
+        renderActiveVoices (left4 + renderedUpTo, right4 + renderedUpTo, end - renderedUpTo, oversampledRate,
+                            settings, routing, toneModSum, renderCount);
         renderedUpTo = end;
     };
 
@@ -273,7 +262,7 @@ void ZevraAudioProcessor::renderBlock (float* left, float* right, int numSamples
 
     if (! anyActive)
     {
-        const double baseIncrement = kTwoPi * (double) lfoRate / (4.0 * currentSampleRate);
+        const double baseIncrement = kTwoPi * (double) settings.lfoRate / (4.0 * currentSampleRate);
 
         for (int k = 0; k < kNumLfos; ++k)
         {
@@ -295,7 +284,7 @@ void ZevraAudioProcessor::renderBlock (float* left, float* right, int numSamples
 
     for (int k = 0; k < kNumLfos; ++k)
     {
-        lfoValues[k] = (float) lfoShapeValue (lfo.phase[k], lfoShape);
+        lfoValues[k] = (float) lfoShapeValue (lfo.phase[k], settings.lfoShape);
         lfoDisplayValues[k].store (lfoValues[k], std::memory_order_relaxed);
     }
 
