@@ -51,8 +51,8 @@ void clipChannel (float* samples, int numSamples) noexcept
 
 double ZevraAudioProcessor::hostTempo() const
 {
-    if (auto* playHead = getPlayHead())
-        if (const auto position = playHead->getPosition())
+    if (auto* currentPlayHead = getPlayHead())
+        if (const auto position = currentPlayHead->getPosition())
             if (const auto bpm = position->getBpm())
                 if (std::isfinite (*bpm) && *bpm > 0.0)
                     return juce::jlimit (kMinHostTempo, kMaxHostTempo, *bpm);
