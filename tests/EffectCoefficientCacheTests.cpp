@@ -155,6 +155,11 @@ TEST (EffectCoefficientCache, ReverbMatchesPerSampleForm)
             reverb->reset();
             literal->reset();
         }
+        else if (schedule.oneIn (4))
+        {
+            // Anywhere in the slow modulation cycle, so every modulated line length comes up.
+            reverb->modPhase = literal->modPhase = schedule.uniform() * 2.0 * M_PI;
+        }
 
         // The size often stays put between blocks, as it does while nobody turns the knob.
         if (! schedule.oneIn (3))

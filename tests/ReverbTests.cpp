@@ -162,7 +162,7 @@ TEST (Reverb, MeasuredDecayFollowsTheSize)
         };
 
         const double measured = 2.0 * (timeAtLevel (-35.0) - timeAtLevel (-5.0));
-        EXPECT_NEAR (measured, expected, 0.05 * expected) << "size " << size;
+        EXPECT_NEAR (measured, expected, 0.03 * expected) << "size " << size;
     }
 }
 

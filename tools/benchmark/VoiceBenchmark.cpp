@@ -130,12 +130,3 @@ BENCHMARK (BM_RenderVoicePool)
     ->ArgNames ({ "waveform", "spreadEnvelopes" })
     ->ArgsProduct ({ { waveformSine, waveformSquare }, { 0, 1 } });
 BENCHMARK (BM_RenderVoiceEach)->ArgName ("waveform")->Arg (waveformSine)->Arg (waveformSquare);
-
-int main (int argc, char** argv)
-{
-    juce::ScopedJuceInitialiser_GUI juce;
-    benchmark::Initialize (&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
