@@ -8,8 +8,6 @@ using namespace zevratest;
 
 namespace
 {
-constexpr double kTwoPi = 6.283185307179586;
-
 bool identical (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b, int channelA = -1, int channelB = -1)
 {
     if (a.getNumSamples() != b.getNumSamples())
@@ -160,7 +158,9 @@ TEST (BlockDriver, SyncedDelayTimeIsLimitedToOneSecondAndStaysInsideTheBuffer)
         EXPECT_LE (h.processor->delay.smoothedDelaySamples, 48000.0f) << bpm;
 
         if (bpm == 120.0 || bpm == 0.001)
+        {
             EXPECT_FLOAT_EQ (h.processor->delay.smoothedDelaySamples, 48000.0f) << bpm; // 16 beats, limited to 1 s
+        }
         h.processor->setPlayHead (nullptr);
     }
 }

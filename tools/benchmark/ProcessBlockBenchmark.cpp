@@ -34,7 +34,6 @@ void runBlocks (benchmark::State& state, ZevraAudioProcessor& processor)
 
 void BM_ProcessBlock_16VoicesAllEffects (benchmark::State& state)
 {
-    juce::ScopedJuceInitialiser_GUI juce;
     auto processor = std::make_unique<ZevraAudioProcessor>();
 
     for (auto* id : { "lfoToRatio", "lfoToFeedback", "lfoToChaos", "lfoToTone", "tame_lfoDepth", "detune_lfoDepth",
@@ -67,7 +66,6 @@ void BM_ProcessBlock_16VoicesAllEffects (benchmark::State& state)
 
 void BM_ProcessBlock_Idle (benchmark::State& state)
 {
-    juce::ScopedJuceInitialiser_GUI juce;
     auto processor = std::make_unique<ZevraAudioProcessor>();
     setParameter (*processor, "reverbMix", 0.3f);
     processor->prepareToPlay (kSampleRate, kBlockSize);
