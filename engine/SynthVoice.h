@@ -4,6 +4,9 @@
 
 #include <cstdint>
 
+// Length of the crossfade from a stolen note's tail to the new note, in oversampled samples.
+constexpr int kStealFadeSamples = 512;
+
 enum AmpStage : int { ampIdle = 0, ampAttack = 1, ampSustain = 2, ampRelease = 3 };
 enum ModStage : int { modIdle = 0, modAttack = 1, modDecay = 2, modSustain = 3, modRelease = 4 };
 
@@ -51,6 +54,13 @@ struct SynthVoice
     double glideTargetHz = 0.0;
     double glideCurrentHz = 0.0;
     bool gliding = false;
+
+    // Starts a note with both envelopes in attack; an active voice is stolen: its note continues as the tail
+    // and the new note fades in over kStealFadeSamples. The start phases depend on the note alone.
+    void startVoice (int newNote, float newVelocity) noexcept;
+
+    // Moves both envelopes into release, except one that is idle.
+    void releaseVoice() noexcept;
 
     // Silences the voice at once, without release or crossfade; the noise seed and tail copies stay.
     void resetVoice() noexcept;

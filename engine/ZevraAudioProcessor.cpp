@@ -46,7 +46,8 @@ void ZevraAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedS
 
     oversampler = std::make_unique<juce::dsp::Oversampling<float>> (
         2, 2, juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, true, false);
-    oversampler->initProcessing ((size_t) juce::jmax (1, maximumExpectedSamplesPerBlock));
+    preparedBlockSize = juce::jmax (1, maximumExpectedSamplesPerBlock);
+    oversampler->initProcessing ((size_t) preparedBlockSize);
 
     distortionState.clear();
     chorus.clear();
@@ -60,12 +61,6 @@ void ZevraAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedS
 void ZevraAudioProcessor::releaseResources()
 {
     oversampler.reset();
-}
-
-void ZevraAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
-{
-    juce::ScopedNoDenormals noDenormals;
-    buffer.clear();
 }
 
 double ZevraAudioProcessor::getTailLengthSeconds() const { return 2.0; }

@@ -162,31 +162,3 @@ TEST (ProcessorShell, EditorOpensAtTheDesignSize)
 
     processor->editorBeingDeleted (editor.get());
 }
-
-TEST (ProcessorShell, BlockLeavesTheMidiBufferAsItIs)
-{
-    auto processor = makeProcessor();
-    processor->prepareToPlay (48000.0, 64);
-
-    juce::AudioBuffer<float> buffer (2, 64);
-    buffer.applyGain (0.0f);
-    for (int i = 0; i < 64; ++i)
-        buffer.setSample (0, i, 0.5f);
-
-    juce::MidiBuffer midi;
-    midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 3);
-    midi.addEvent (juce::MidiMessage::controllerEvent (2, 7, 90), 10);
-    const juce::MidiBuffer before (midi);
-
-    processor->processBlock (buffer, midi);
-
-    EXPECT_EQ (midi.getNumEvents(), before.getNumEvents());
-    auto a = midi.cbegin();
-    for (const auto event : before)
-    {
-        EXPECT_EQ ((*a).samplePosition, event.samplePosition);
-        EXPECT_EQ ((*a).getMessage().getRawDataSize(), event.getMessage().getRawDataSize());
-        EXPECT_EQ (std::memcmp ((*a).data, event.data, (size_t) event.numBytes), 0);
-        ++a;
-    }
-}

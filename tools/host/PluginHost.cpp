@@ -90,14 +90,20 @@ void FixedTempoPlayHead::setTimeInSamples (juce::int64 samples, double sampleRat
 juce::AudioBuffer<float> render (juce::AudioPluginInstance& instance, const juce::MidiMessageSequence& midi,
                                  int numSamples, const RenderSettings& settings)
 {
-    auto layout = instance.getBusesLayout();
+    // The input is discarded, so it is disabled where the format allows; a VST3 bus keeps an
+    // arrangement even when inactive, so the input may have to follow the output instead.
     const auto outputSet = settings.numOutputChannels == 1 ? juce::AudioChannelSet::mono()
                                                            : juce::AudioChannelSet::stereo();
-    if (! layout.outputBuses.isEmpty())
-        layout.outputBuses.getReference (0) = outputSet;
-    if (! layout.inputBuses.isEmpty())
-        layout.inputBuses.getReference (0) = juce::AudioChannelSet::disabled();
-    instance.setBusesLayout (layout);
+    for (const auto& inputSet : { juce::AudioChannelSet::disabled(), outputSet })
+    {
+        auto layout = instance.getBusesLayout();
+        if (! layout.outputBuses.isEmpty())
+            layout.outputBuses.getReference (0) = outputSet;
+        if (! layout.inputBuses.isEmpty())
+            layout.inputBuses.getReference (0) = inputSet;
+        if (instance.setBusesLayout (layout))
+            break;
+    }
 
     FixedTempoPlayHead playHead (settings.bpm);
     instance.setPlayHead (&playHead);
