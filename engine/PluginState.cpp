@@ -2,9 +2,17 @@
 
 #include "engine/ZevraAudioProcessor.h"
 
+#include "engine/StateBlob.h"
+#include "presets/ParameterStateTree.h"
+#include "presets/XmlNumbers.h"
+
 void ZevraAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     auto state = apvts.copyState();
+
+    if (presetManager != nullptr)
+        state.setProperty ("currentPreset", presetManager->getCurrentIndex(), nullptr);
+
     state.setProperty ("uiScale", (double) uiScale.load(), nullptr);
 
     if (auto xml = state.createXml())
@@ -13,12 +21,23 @@ void ZevraAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void ZevraAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    auto xml = getXmlFromBinary (data, sizeInBytes);
+    const auto xml = readStateBlobXml (data, sizeInBytes);
 
     if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (apvts.state.getType().toString()))
         return;
 
-    auto tree = juce::ValueTree::fromXml (*xml);
-    uiScale.store ((float) (double) tree.getProperty ("uiScale", 1.0));
+    // Parameter values that are not finite are dropped here, so those parameters take their defaults.
+    auto tree = parameterTreeFromXml (*xml);
+
+    const auto index = tree.hasProperty ("currentPreset") ? readDecimalInt (tree["currentPreset"].toString()) : -1;
+    const auto scale = tree.hasProperty ("uiScale") ? readFiniteFloat (tree["uiScale"]).value_or (1.0f) : 1.0f;
+    uiScale.store (scale);
+
     apvts.replaceState (tree);
+
+    if (presetManager != nullptr)
+    {
+        presetManager->setCurrentIndex (index);
+        presetManager->captureSnapshot();
+    }
 }

@@ -14,6 +14,8 @@ ZevraAudioProcessor::ZevraAudioProcessor()
 
     for (auto& value : lfoDisplayValues)
         value.store (0.0f, std::memory_order_relaxed);
+
+    presetManager = std::make_unique<PresetManager> (apvts);
 }
 
 ZevraAudioProcessor::~ZevraAudioProcessor() = default;

@@ -19,6 +19,7 @@
 #include "engine/StereoDelay.h"
 #include "engine/SynthVoice.h"
 #include "engine/VoiceRenderer.h"
+#include "presets/PresetManager.h"
 
 class ZevraAudioProcessor : public juce::AudioProcessor
 {
@@ -60,6 +61,7 @@ public:
     std::atomic<float> lfoDisplayValues[kNumLfos];
     std::atomic<float> modEnvDisplayLevel { 0.0f };
 
+    std::unique_ptr<PresetManager> presetManager;
     std::atomic<float> uiScale { 1.0f };
 
     SynthVoice voices[kNumVoices];

@@ -1,0 +1,12 @@
+#pragma once
+
+// Listing folders for the preset library, in a stable (sorted) order.
+
+#include <juce_core/juce_core.h>
+
+// The folder's direct children of one kind (juce::File::findFiles or findDirectories) matching the pattern.
+juce::Array<juce::File> listSorted (const juce::File& folder, int whatToFind, const juce::String& pattern);
+
+// The "*.xml" files of a folder and all its sub-folders, for a bank import. Each real folder is visited
+// once, so symbolic links that loop back are not followed around; depth and count are bounded.
+juce::Array<juce::File> findXmlFilesRecursively (const juce::File& folder);

@@ -1,0 +1,253 @@
+// The presets folder on disk: its location, the scan of its bank folders, moving loose files of the
+// earlier layout into "User", bank import and deletion.
+
+#include "presets/PresetManager.h"
+
+#include "presets/BoundedFileRead.h"
+#include "presets/FolderListing.h"
+#include "presets/PresetFileNames.h"
+#include "presets/PresetOrder.h"
+#include "presets/SafeXmlReader.h"
+
+#include <algorithm>
+#include <set>
+
+namespace
+{
+bool isPresetDocument (const juce::XmlElement* xml)
+{
+    return xml != nullptr && xml->getTagName().equalsIgnoreCase ("ZevraPreset");
+}
+
+juce::String bankNameOf (const juce::File& bankFolder)
+{
+    if (const auto xml = safexml::readFile (bankFolder.getChildFile ("bank.xml")))
+        if (xml->getTagName().equalsIgnoreCase ("ZevraBank") && xml->getStringAttribute ("name").isNotEmpty())
+            return xml->getStringAttribute ("name");
+
+    return bankFolder.getFileName();
+}
+} // namespace
+
+juce::File PresetManager::getPresetsFolder() const
+{
+    if (isMemoryOnly())
+        return {};
+
+    presetsLocation.createDirectory();
+    return presetsLocation;
+}
+
+juce::File PresetManager::getUserFolder() const
+{
+    const auto folder = getPresetsFolder();
+
+    if (folder.getFullPathName().isEmpty())
+        return {};
+
+    const auto user = folder.getChildFile ("User");
+    user.createDirectory();
+    return user;
+}
+
+juce::File PresetManager::getTagsFile() const
+{
+    const auto folder = getPresetsFolder();
+    return folder.getFullPathName().isEmpty() ? juce::File() : folder.getChildFile ("tags.xml");
+}
+
+bool PresetManager::isInsidePresetsFolder (const juce::File& file) const
+{
+    return ! isMemoryOnly() && file.isAChildOf (presetsLocation);
+}
+
+bool PresetManager::writeDocument (const juce::XmlElement& document, const juce::File& destination) const
+{
+    return isInsidePresetsFolder (destination) && document.writeTo (destination);
+}
+
+void PresetManager::rescanPresets()
+{
+    juce::String rememberedBank, rememberedName;
+
+    if (isValidIndex (currentIndex))
+    {
+        rememberedBank = presets[(size_t) currentIndex].bank;
+        rememberedName = presets[(size_t) currentIndex].name;
+    }
+
+    // Only the built-in presets stay: a bank folder named "Factory" is read again like any other,
+    // so its presets must go too or every rescan would list them once more.
+    presets.erase (std::remove_if (presets.begin(), presets.end(), [] (const PresetEntry& entry)
+                                   { return entry.bank != "Factory" || entry.file.getFullPathName().isNotEmpty(); }),
+                   presets.end());
+
+    if (! isMemoryOnly() && presetsLocation.isDirectory())
+    {
+        for (const auto& bankFolder : listSorted (presetsLocation, juce::File::findDirectories, "*"))
+        {
+            const auto bankName = bankNameOf (bankFolder);
+
+            for (const auto& file : listSorted (bankFolder, juce::File::findFiles, "*.xml"))
+            {
+                if (file.getFileName() == "bank.xml")
+                    continue;
+
+                const auto xml = safexml::readFile (file);
+
+                if (! isPresetDocument (xml.get()))
+                    continue;
+
+                presets.push_back ({ xml->getStringAttribute ("name", file.getFileNameWithoutExtension()),
+                                     xml->getStringAttribute ("category", bankName), bankName, file, {} });
+            }
+        }
+    }
+
+    presets.erase (std::remove_if (presets.begin(), presets.end(), [this] (const PresetEntry& entry)
+                                   { return hiddenKeys.contains (entry.bank + "/" + entry.name); }),
+                   presets.end());
+
+    std::sort (presets.begin(), presets.end(), presetOrderLess);
+
+    currentIndex = -1;
+
+    if (rememberedName.isNotEmpty())
+    {
+        for (size_t i = 0; i < presets.size(); ++i)
+        {
+            if (presets[i].bank == rememberedBank && presets[i].name == rememberedName)
+            {
+                currentIndex = (int) i;
+                break;
+            }
+        }
+    }
+}
+
+void PresetManager::migrateLegacyFiles()
+{
+    const auto root = getPresetsFolder();
+    const auto user = getUserFolder();
+
+    if (! root.isDirectory() || ! user.isDirectory())
+        return;
+
+    std::set<juce::String> factoryNames;
+
+    for (const auto& entry : presets)
+        if (entry.bank == "Factory")
+            factoryNames.insert (entry.name);
+
+    for (const auto& file : listSorted (root, juce::File::findFiles, "*.xml"))
+    {
+        const auto name = file.getFileName();
+
+        if (name == "tags.xml" || name == "bank.xml" || ! isPresetDocument (safexml::readFile (file).get()))
+            continue;
+
+        const auto destination = clashFreeDestination (user, name);
+
+        if (isInsidePresetsFolder (destination))
+            file.moveFileTo (destination);
+    }
+
+    // Tags of the earlier format are keyed by the preset name alone.
+    const auto tagsFile = getTagsFile();
+    const auto tagsDocument = tagsFile.existsAsFile() ? safexml::readFile (tagsFile) : nullptr;
+
+    if (tagsDocument == nullptr || ! tagsDocument->getTagName().equalsIgnoreCase ("ZevraTags"))
+        return;
+
+    bool rewritten = false;
+
+    for (auto* tag : tagsDocument->getChildIterator())
+    {
+        const auto key = tag->getStringAttribute ("name");
+
+        if (! tag->getTagName().equalsIgnoreCase ("Tag") || key.isEmpty() || key.containsChar ('/'))
+            continue;
+
+        tag->setAttribute ("name", (factoryNames.count (key) > 0 ? "Factory/" : "User/") + key);
+        rewritten = true;
+    }
+
+    if (rewritten)
+        writeDocument (*tagsDocument, tagsFile);
+}
+
+int PresetManager::importBank (const juce::File& folder)
+{
+    if (! folder.isDirectory())
+        return 0;
+
+    // The folder's own name names the bank; it must make a plain folder name inside the presets folder.
+    const auto bankName = folder.getFileName();
+    const auto folderName = bankFolderNameFor (bankName);
+    const auto root = getPresetsFolder();
+
+    if (folderName.isEmpty() || ! root.isDirectory())
+        return 0;
+
+    const auto bankFolder = root.getChildFile (folderName);
+
+    if (bankFolder.getParentDirectory() != root)
+        return 0;
+
+    bankFolder.createDirectory();
+
+    if (! bankFolder.isDirectory())
+        return 0;
+
+    juce::XmlElement bankDocument ("ZevraBank");
+    bankDocument.setAttribute ("name", bankName);
+    writeDocument (bankDocument, bankFolder.getChildFile ("bank.xml"));
+
+    int count = 0;
+
+    for (const auto& file : findXmlFilesRecursively (folder))
+    {
+        // The copy is written from the bytes that were checked, not copied from the file again.
+        const auto bytes = readRegularFileBounded (file, safexml::kMaxBytes);
+
+        if (! bytes.has_value() || ! isPresetDocument (safexml::parse (*bytes).get()))
+            continue;
+
+        const auto destination = clashFreeDestination (bankFolder, file.getFileName());
+
+        if (isInsidePresetsFolder (destination) && destination.replaceWithData (bytes->getData(), bytes->getSize()))
+            ++count;
+    }
+
+    if (count > 0)
+        rescanPresets();
+
+    return count;
+}
+
+bool PresetManager::deletePreset (int index)
+{
+    if (! isValidIndex (index))
+        return false;
+
+    const auto key = getPresetKey (index);
+    tags.erase (key);
+    pendingTagErasures.addIfNotAlreadyThere (key);
+    saveTags();
+
+    const auto& file = presets[(size_t) index].file;
+
+    // Only a file inside the presets folder is ever deleted; anything else is hidden instead.
+    if (file.existsAsFile() && isInsidePresetsFolder (file))
+    {
+        file.deleteFile();
+    }
+    else
+    {
+        hiddenKeys.addIfNotAlreadyThere (key);
+        saveHiddenList();
+    }
+
+    removeEntry (index);
+    return true;
+}

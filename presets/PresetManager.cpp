@@ -1,0 +1,332 @@
+#include "presets/PresetManager.h"
+
+#include "presets/ParameterStateTree.h"
+#include "presets/PresetFileNames.h"
+#include "presets/PresetOrder.h"
+#include "presets/PresetsLocation.h"
+#include "presets/SafeXmlReader.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+constexpr int kMaxNumberedSaves = 9999;
+
+const juce::XmlElement* firstChildElement (const juce::XmlElement& parent)
+{
+    for (auto* child : parent.getChildIterator())
+        if (! child->isTextElement())
+            return child;
+
+    return nullptr;
+}
+
+bool holdsPresetNamed (const juce::File& file, const juce::String& name)
+{
+    const auto xml = safexml::readFile (file);
+
+    if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase ("ZevraPreset"))
+        return false;
+
+    return xml->getStringAttribute ("name", file.getFileNameWithoutExtension()) == name;
+}
+} // namespace
+
+PresetManager::PresetManager (juce::AudioProcessorValueTreeState& state)
+    : PresetManager (state, defaultPresetsFolderLocation())
+{
+}
+
+PresetManager::PresetManager (juce::AudioProcessorValueTreeState& state, const juce::File& presetsFolderLocation)
+    : apvts (state),
+      presetsLocation (presetsFolderLocation.isRoot() ? juce::File() : presetsFolderLocation)
+{
+    buildFactoryPresets();
+    migrateLegacyFiles();
+    loadHiddenList();
+    rescanPresets();
+    loadTags();
+
+    for (size_t i = 0; i < presets.size(); ++i)
+    {
+        if (presets[i].name == "Init")
+        {
+            currentIndex = (int) i;
+            captureSnapshot();
+            break;
+        }
+    }
+}
+
+bool PresetManager::isMemoryOnly() const { return presetsLocation.getFullPathName().isEmpty(); }
+
+bool PresetManager::isValidIndex (int index) const { return index >= 0 && index < getNumPresets(); }
+
+int PresetManager::getNumPresets() const { return (int) presets.size(); }
+
+juce::String PresetManager::getPresetName (int index) const
+{
+    return isValidIndex (index) ? presets[(size_t) index].name : juce::String();
+}
+
+juce::String PresetManager::getPresetCategory (int index) const
+{
+    return isValidIndex (index) ? presets[(size_t) index].category : juce::String();
+}
+
+juce::String PresetManager::getPresetBank (int index) const
+{
+    return isValidIndex (index) ? presets[(size_t) index].bank : juce::String();
+}
+
+juce::String PresetManager::getPresetKey (int index) const
+{
+    return isValidIndex (index) ? presets[(size_t) index].bank + "/" + presets[(size_t) index].name : juce::String();
+}
+
+int PresetManager::getCurrentIndex() const { return currentIndex; }
+
+void PresetManager::setCurrentIndex (int index)
+{
+    if (isValidIndex (index))
+        currentIndex = index;
+}
+
+juce::String PresetManager::getBankFilter() const { return bankFilter; }
+
+void PresetManager::setBankFilter (const juce::String& bank) { bankFilter = bank; }
+
+void PresetManager::loadPreset (int index)
+{
+    if (! isValidIndex (index))
+        return;
+
+    currentIndex = index;
+    const auto& entry = presets[(size_t) index];
+
+    if (entry.file.getFullPathName().isEmpty() || ! entry.file.existsAsFile())
+        applyFactoryValues (entry);
+    else
+        applyPresetFile (entry.file);
+
+    captureSnapshot();
+}
+
+void PresetManager::applyFactoryValues (const PresetEntry& entry)
+{
+    for (const auto& [id, value] : entry.values)
+    {
+        auto* parameter = apvts.getParameter (id);
+
+        if (parameter == nullptr || ! std::isfinite (value))
+            continue;
+
+        const auto& range = parameter->getNormalisableRange();
+        parameter->setValueNotifyingHost (range.convertTo0to1 (range.snapToLegalValue (value)));
+    }
+}
+
+void PresetManager::applyPresetFile (const juce::File& file)
+{
+    const auto xml = safexml::readFile (file);
+
+    if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase ("ZevraPreset"))
+        return;
+
+    const juce::XmlElement* state = nullptr;
+
+    for (auto* child : xml->getChildIterator())
+    {
+        if (child->getTagName().equalsIgnoreCase ("State"))
+        {
+            state = child;
+            break;
+        }
+    }
+
+    if (state == nullptr)
+        return;
+
+    const auto* parameters = firstChildElement (*state);
+
+    if (parameters == nullptr || ! parameters->getTagName().equalsIgnoreCase (apvts.state.getType().toString()))
+        return;
+
+    auto tree = parameterTreeFromXml (*parameters);
+
+    // The framework resets a parameter that has no element in the new tree; a preset file that does
+    // not mention a parameter leaves it as it is.
+    for (auto* parameter : apvts.processor.getParameters())
+    {
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
+        {
+            const auto& id = ranged->getParameterID();
+
+            if (! tree.getChildWithProperty ("id", id).isValid())
+                tree.appendChild (juce::ValueTree ("PARAM", { { "id", id }, { "value", apvts.getRawParameterValue (id)->load() } }),
+                                  nullptr);
+        }
+    }
+
+    apvts.replaceState (tree);
+}
+
+juce::File PresetManager::userFileForSaving (const juce::String& name)
+{
+    const auto userFolder = getUserFolder();
+
+    if (! userFolder.isDirectory())
+        return {};
+
+    // A preset saved before under this name keeps its file, whatever that file is called.
+    for (const auto& entry : presets)
+        if (entry.bank == "User" && entry.name == name && entry.file.getParentDirectory() == userFolder
+            && holdsPresetNamed (entry.file, name))
+            return entry.file;
+
+    // Otherwise the derived name, numbered while the file there holds another preset.
+    const auto fileName = presetFileNameFor (name);
+    const auto stem = fileName.dropLastCharacters (4);
+
+    for (int n = 0; n <= kMaxNumberedSaves; ++n)
+    {
+        const auto candidate = userFolder.getChildFile (n == 0 ? fileName : stem + "_" + juce::String (n) + ".xml");
+
+        if (candidate.getParentDirectory() != userFolder)
+            return {};
+
+        if ((! candidate.exists() && ! candidate.isSymbolicLink()) || holdsPresetNamed (candidate, name))
+            return candidate;
+    }
+
+    return {};
+}
+
+bool PresetManager::saveUserPreset (const juce::String& name)
+{
+    const auto file = userFileForSaving (name);
+
+    if (file.getFullPathName().isEmpty())
+        return false;
+
+    juce::XmlElement document ("ZevraPreset");
+    document.setAttribute ("name", name);
+    document.setAttribute ("category", "User");
+    document.setAttribute ("version", "1");
+
+    auto* state = document.createNewChildElement ("State");
+
+    if (auto stateXml = apvts.copyState().createXml())
+        state->addChildElement (stateXml.release());
+
+    if (! writeDocument (document, file))
+        return false;
+
+    const auto findUserEntry = [this, &name]
+    {
+        for (size_t i = 0; i < presets.size(); ++i)
+            if (presets[i].bank == "User" && presets[i].name == name)
+                return (int) i;
+
+        return -1;
+    };
+
+    if (const auto existing = findUserEntry(); existing >= 0)
+    {
+        presets[(size_t) existing].file = file;
+        currentIndex = existing;
+    }
+    else
+    {
+        insertSorted ({ name, "User", "User", file, {} });
+        currentIndex = findUserEntry();
+    }
+
+    captureSnapshot();
+    return true;
+}
+
+void PresetManager::stepPreset (bool forward)
+{
+    const auto count = getNumPresets();
+
+    for (int k = 1; k <= count; ++k)
+    {
+        // Truncating remainder: previous from no current preset ends on -1, which is passed over.
+        const auto candidate = forward ? (currentIndex + k) % count : (currentIndex + count - k) % count;
+
+        if (! isValidIndex (candidate))
+            continue;
+
+        if (bankFilter.isEmpty() || presets[(size_t) candidate].bank == bankFilter)
+        {
+            loadPreset (candidate);
+            return;
+        }
+    }
+}
+
+void PresetManager::previousPreset() { stepPreset (false); }
+
+void PresetManager::nextPreset() { stepPreset (true); }
+
+void PresetManager::captureSnapshot()
+{
+    snapshot.clear();
+
+    for (auto* parameter : apvts.processor.getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
+            if (auto* raw = apvts.getRawParameterValue (ranged->getParameterID()))
+                snapshot[ranged->getParameterID()] = raw->load();
+}
+
+bool PresetManager::isModified() const
+{
+    for (const auto& [id, value] : snapshot)
+        if (auto* raw = apvts.getRawParameterValue (id))
+            if (std::abs (raw->load() - value) > 0.0001f)
+                return true;
+
+    return false;
+}
+
+juce::StringArray PresetManager::getBankNames() const
+{
+    juce::StringArray others;
+
+    for (const auto& entry : presets)
+        if (entry.bank != "Factory" && entry.bank != "User")
+            others.addIfNotAlreadyThere (entry.bank);
+
+    std::sort (others.begin(), others.end(),
+               [] (const juce::String& a, const juce::String& b) { return a.compareIgnoreCase (b) < 0; });
+
+    juce::StringArray result { "Factory", "User" };
+    result.addArray (others);
+    return result;
+}
+
+void PresetManager::insertSorted (PresetEntry entry)
+{
+    const auto position = std::lower_bound (presets.begin(), presets.end(), entry, presetOrderLess);
+    const auto index = (int) std::distance (presets.begin(), position);
+
+    if (currentIndex >= index)
+        ++currentIndex;
+
+    presets.insert (position, std::move (entry));
+}
+
+void PresetManager::removeEntry (int index)
+{
+    if (! isValidIndex (index))
+        return;
+
+    presets.erase (presets.begin() + index);
+
+    if (currentIndex == index)
+        currentIndex = -1;
+    else if (currentIndex > index)
+        --currentIndex;
+}

@@ -1,0 +1,101 @@
+#pragma once
+
+// The preset library of one plug-in instance: the ordered preset list (built-in, user and imported
+// presets), the current preset, stepping within a bank, loading and saving, the modified snapshot,
+// and the presets folder with its tags and hidden list shared by every instance.
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include "presets/PresetEntry.h"
+
+#include <map>
+#include <vector>
+
+class PresetManager
+{
+public:
+    // The presets folder is the user's application-data one; an empty location keeps the library
+    // in memory only (nothing is read or written). Tests pass a temporary folder.
+    explicit PresetManager (juce::AudioProcessorValueTreeState& apvts);
+    PresetManager (juce::AudioProcessorValueTreeState& apvts, const juce::File& presetsFolderLocation);
+
+    int getNumPresets() const;
+    juce::String getPresetName (int index) const;
+    juce::String getPresetCategory (int index) const;
+    juce::String getPresetBank (int index) const;
+    juce::String getPresetKey (int index) const;
+
+    int getCurrentIndex() const;
+    void setCurrentIndex (int index);
+    juce::String getBankFilter() const;
+    void setBankFilter (const juce::String& bank);
+
+    void loadPreset (int index);
+    void applyFactoryValues (const PresetEntry& entry);
+    void applyPresetFile (const juce::File& file);
+
+    // Writes the current parameters as a User preset and makes it current. The name is kept as typed
+    // for display and the key; the file name is derived safely. False when nothing could be written,
+    // and then the list, the current preset and the snapshot are unchanged.
+    bool saveUserPreset (const juce::String& name);
+
+    void previousPreset();
+    void nextPreset();
+    void captureSnapshot();
+    bool isModified() const;
+    juce::StringArray getBankNames() const;
+    void insertSorted (PresetEntry entry);
+    void removeEntry (int index);
+
+    // Presets folder. All return an empty File when the library is in memory only.
+    juce::File getPresetsFolder() const;
+    juce::File getUserFolder() const;
+    juce::File getTagsFile() const;
+    void rescanPresets();
+    void migrateLegacyFiles();
+    int importBank (const juce::File& folder);
+    bool deletePreset (int index);
+
+    // Tags and the hidden list. Saving merges into the file: it is re-read, only this instance's own
+    // changes since its last load or save are applied, and the result is written back, so instances
+    // sharing the folder keep each other's changes.
+    void loadTags();
+    void saveTags();
+    void setPresetTag (int index, int colour);
+    int getPresetTag (int index) const;
+    void loadHiddenList();
+    void saveHiddenList();
+
+    void buildFactoryPresets();
+
+    bool isMemoryOnly() const;
+
+    juce::AudioProcessorValueTreeState& apvts;
+    std::vector<PresetEntry> presets;
+    int currentIndex = -1;
+    juce::String bankFilter;
+    std::map<juce::String, float> snapshot;
+    std::map<juce::String, int> tags;
+    juce::StringArray hiddenKeys;
+
+    // Empty: memory only.
+    const juce::File presetsLocation;
+
+    // What this instance last read from or wrote to "tags.xml" and "hidden.xml"; the difference to
+    // `tags` and `hiddenKeys` is this instance's own change.
+    std::map<juce::String, int> tagsOnDisk;
+    juce::StringArray hiddenKeysOnDisk;
+
+    // Keys whose tag this instance erased explicitly, also when it did not know of a tag there.
+    juce::StringArray pendingTagErasures;
+
+private:
+    bool isValidIndex (int index) const;
+    juce::File getHiddenFile() const;
+    bool isInsidePresetsFolder (const juce::File& file) const;
+    bool writeDocument (const juce::XmlElement& document, const juce::File& destination) const;
+    juce::File userFileForSaving (const juce::String& name);
+    void stepPreset (bool forward);
+
+    JUCE_DECLARE_NON_COPYABLE (PresetManager)
+};

@@ -1,0 +1,7 @@
+#pragma once
+
+// The order of the preset list: every preset named exactly "Init" first, then by name ignoring case.
+
+#include "presets/PresetEntry.h"
+
+bool presetOrderLess (const PresetEntry& a, const PresetEntry& b);

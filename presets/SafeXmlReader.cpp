@@ -1,0 +1,307 @@
+#include "presets/SafeXmlReader.h"
+
+#include "presets/BoundedFileRead.h"
+
+#include <cstring>
+
+// The check below walks the text the way the framework's parser does, but without recursion and
+// stricter: anything it is unsure of is refused. Two things matter for safety. The nesting depth it
+// counts must never be lower than the parser's (the parser recurses once per level), and no text
+// may reach the parser's entity expansion, which can re-parse an unknown "&...;" as markup.
+namespace
+{
+using Pointer = juce::String::CharPointerType;
+
+bool startsWith (Pointer p, const char* literal, bool ignoreCase = false)
+{
+    for (; *literal != 0; ++literal, ++p)
+    {
+        auto c = *p;
+        auto wanted = (juce::juce_wchar) (unsigned char) *literal;
+
+        if (ignoreCase)
+        {
+            c = juce::CharacterFunctions::toLowerCase (c);
+            wanted = juce::CharacterFunctions::toLowerCase (wanted);
+        }
+
+        if (c != wanted)
+            return false;
+    }
+
+    return true;
+}
+
+bool skipPast (Pointer& p, const char* terminator)
+{
+    for (; ! p.isEmpty(); ++p)
+    {
+        if (startsWith (p, terminator))
+        {
+            p += (int) std::strlen (terminator);
+            return true;
+        }
+    }
+
+    return false;
+}
+
+bool skipWhitespace (Pointer& p)
+{
+    const auto start = p;
+
+    while (juce::CharacterFunctions::isWhitespace (*p))
+        ++p;
+
+    return p != start;
+}
+
+// The characters the framework's parser accepts in element and attribute names.
+bool isNameChar (juce::juce_wchar c)
+{
+    if (c < 128)
+        return juce::CharacterFunctions::isLetterOrDigit (c) || c == '_' || c == '-' || c == ':' || c == '.';
+
+    return c >= 160 && juce::CharacterFunctions::isLetterOrDigit (c);
+}
+
+// At '&': only the five predefined entities and numeric references of real characters.
+bool skipReference (Pointer& p)
+{
+    ++p;
+
+    for (auto* name : { "amp;", "quot;", "apos;", "lt;", "gt;" })
+    {
+        if (startsWith (p, name, true))
+        {
+            p += (int) std::strlen (name);
+            return true;
+        }
+    }
+
+    if (*p != '#')
+        return false;
+
+    ++p;
+    const auto hex = *p == 'x' || *p == 'X';
+
+    if (hex)
+        ++p;
+
+    juce::uint32 code = 0;
+    int digits = 0;
+
+    for (; *p != ';'; ++p)
+    {
+        const auto c = *p;
+        const auto digit = hex ? juce::CharacterFunctions::getHexDigitValue (c)
+                               : (c >= '0' && c <= '9' ? (int) (c - '0') : -1);
+
+        if (digit < 0 || ++digits > (hex ? 6 : 7))
+            return false;
+
+        code = code * (hex ? 16u : 10u) + (juce::uint32) digit;
+    }
+
+    ++p;
+    return digits > 0 && code != 0 && code <= 0x10ffff && (code < 0xd800 || code > 0xdfff);
+}
+
+bool skipQuoted (Pointer& p)
+{
+    const auto quote = *p;
+    ++p;
+
+    for (;;)
+    {
+        const auto c = *p;
+
+        if (c == 0)
+            return false;
+
+        if (c == quote)
+        {
+            ++p;
+            return true;
+        }
+
+        if (c == '&')
+        {
+            if (! skipReference (p))
+                return false;
+        }
+        else
+        {
+            ++p;
+        }
+    }
+}
+
+enum class StartTag { opened, empty, malformed };
+
+// At '<' followed by a name character: the name, then attributes separated by white space.
+StartTag skipStartTag (Pointer& p)
+{
+    ++p;
+
+    while (isNameChar (*p))
+        ++p;
+
+    for (;;)
+    {
+        const auto spaced = skipWhitespace (p);
+        const auto c = *p;
+
+        if (c == '/')
+        {
+            if (p[1] != '>')
+                return StartTag::malformed;
+
+            p += 2;
+            return StartTag::empty;
+        }
+
+        if (c == '>')
+        {
+            ++p;
+            return StartTag::opened;
+        }
+
+        if (! spaced || ! isNameChar (c))
+            return StartTag::malformed;
+
+        while (isNameChar (*p))
+            ++p;
+
+        skipWhitespace (p);
+
+        if (*p != '=')
+            return StartTag::malformed;
+
+        ++p;
+        skipWhitespace (p);
+
+        if ((*p != '"' && *p != '\'') || ! skipQuoted (p))
+            return StartTag::malformed;
+    }
+}
+} // namespace
+
+namespace safexml
+{
+bool isAcceptable (const juce::String& text)
+{
+    if (text.getNumBytesAsUTF8() > kMaxBytes
+        || text.containsIgnoreCase ("<!DOCTYPE")
+        || text.containsIgnoreCase ("<!ENTITY"))
+        return false;
+
+    auto p = text.getCharPointer();
+    int depth = 0;
+
+    for (;;)
+    {
+        if (depth == 0)
+        {
+            skipWhitespace (p);
+
+            if (*p != '<')
+                return false;
+        }
+        else
+        {
+            while (*p != '<')
+            {
+                if (*p == 0)
+                    return false;
+
+                if (*p == '&')
+                {
+                    if (! skipReference (p))
+                        return false;
+                }
+                else
+                {
+                    ++p;
+                }
+            }
+        }
+
+        if (startsWith (p, "<!--"))
+        {
+            p += 4;
+
+            if (! skipPast (p, "-->"))
+                return false;
+        }
+        else if (startsWith (p, "<?"))
+        {
+            p += 2;
+
+            if (! skipPast (p, "?>"))
+                return false;
+        }
+        else if (startsWith (p, "<![CDATA["))
+        {
+            p += 9;
+
+            if (depth == 0 || ! skipPast (p, "]]>"))
+                return false;
+        }
+        else if (p[1] == '/')
+        {
+            if (depth == 0 || ! skipPast (p, ">"))
+                return false;
+
+            // Whatever follows the root element is never parsed.
+            if (--depth == 0)
+                return true;
+        }
+        else
+        {
+            if (! isNameChar (p[1]))
+                return false;
+
+            switch (skipStartTag (p))
+            {
+                case StartTag::malformed:
+                    return false;
+                case StartTag::empty:
+                    if (depth == 0)
+                        return true;
+                    break;
+                case StartTag::opened:
+                    if (++depth > kMaxDepth)
+                        return false;
+                    break;
+            }
+        }
+    }
+}
+
+std::unique_ptr<juce::XmlElement> parse (const juce::String& text)
+{
+    if (! isAcceptable (text))
+        return nullptr;
+
+    // Parsing from text: the parser then has no file to resolve external references against.
+    juce::XmlDocument document (text);
+    return document.getDocumentElement();
+}
+
+std::unique_ptr<juce::XmlElement> parse (const juce::MemoryBlock& bytes)
+{
+    if (bytes.getSize() > kMaxBytes)
+        return nullptr;
+
+    return parse (juce::String::createStringFromData (bytes.getData(), (int) bytes.getSize()));
+}
+
+std::unique_ptr<juce::XmlElement> readFile (const juce::File& file)
+{
+    if (auto bytes = readRegularFileBounded (file, kMaxBytes))
+        return parse (*bytes);
+
+    return nullptr;
+}
+} // namespace safexml

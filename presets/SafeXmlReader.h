@@ -1,0 +1,30 @@
+#pragma once
+
+// The one way this program reads XML that came from outside: files in the presets folder, imported
+// banks and host state blobs. Text is refused before the framework's parser sees it when it is too
+// large, declares a DOCTYPE or ENTITY (never written here; the parser can recurse without end on a
+// self-referencing entity and follows external references), nests too deeply, or is malformed in a
+// way the parser would skip over. Files are read only when they are regular files within the size bound.
+
+#include <juce_core/juce_core.h>
+
+#include <memory>
+
+namespace safexml
+{
+// Far above anything the program writes (a preset file is a few kilobytes).
+inline constexpr size_t kMaxBytes = 2 * 1024 * 1024;
+
+// Our deepest document is four levels (preset, State, PARAMETERS, PARAM).
+inline constexpr int kMaxDepth = 32;
+
+// Checks the text as described above; true when the framework's parser may be given it.
+bool isAcceptable (const juce::String& text);
+
+std::unique_ptr<juce::XmlElement> parse (const juce::String& text);
+
+// Decodes the bytes (UTF-8, or UTF-16 with a byte-order mark) and parses them.
+std::unique_ptr<juce::XmlElement> parse (const juce::MemoryBlock& bytes);
+
+std::unique_ptr<juce::XmlElement> readFile (const juce::File& file);
+} // namespace safexml

@@ -1,0 +1,14 @@
+#pragma once
+
+// Numbers read from XML attribute text. Integers follow the framework's decimal rule (leading white
+// space, optional sign, digits up to the first other character, none giving 0) but saturate instead
+// of overflowing; reals are refused when they are not finite or do not fit a float.
+
+#include <juce_core/juce_core.h>
+
+#include <optional>
+
+int readDecimalInt (const juce::String& text);
+
+// The value as the framework converts it to a number (text that is no number reads as 0).
+std::optional<float> readFiniteFloat (const juce::var& value);

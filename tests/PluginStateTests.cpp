@@ -1,0 +1,275 @@
+// The state blob the host keeps in its project: its bytes, round trips between instances, and blobs
+// that must be refused without changing anything.
+
+#include "support/ParameterTable.h"
+#include "support/PresetTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace zevratest;
+
+namespace
+{
+juce::MemoryBlock blobWithLength (const juce::String& text, juce::uint32 length)
+{
+    juce::MemoryBlock blob;
+    juce::MemoryOutputStream out (blob, false);
+    out.writeInt (0x21324356);
+    out.writeInt ((int) length);
+    out.write (text.toRawUTF8(), text.getNumBytesAsUTF8());
+    out.writeByte (0);
+    return blob;
+}
+
+juce::MemoryBlock blobOf (const juce::String& text)
+{
+    return blobWithLength (text, (juce::uint32) text.getNumBytesAsUTF8());
+}
+
+juce::MemoryBlock stateOf (ZevraAudioProcessor& processor)
+{
+    juce::MemoryBlock blob;
+    processor.getStateInformation (blob);
+    return blob;
+}
+
+void restore (ZevraAudioProcessor& processor, const juce::MemoryBlock& blob)
+{
+    processor.setStateInformation (blob.getData(), (int) blob.getSize());
+}
+
+std::unique_ptr<juce::XmlElement> xmlOf (const juce::MemoryBlock& blob)
+{
+    return juce::AudioProcessor::getXmlFromBinary (blob.getData(), (int) blob.getSize());
+}
+
+void expectSameValues (const std::map<juce::String, float>& actual, const std::map<juce::String, float>& expected)
+{
+    ASSERT_EQ (actual.size(), expected.size());
+
+    for (const auto& [id, value] : expected)
+        EXPECT_NEAR (actual.at (id), value, 1.0e-5f * juce::jmax (1.0f, std::abs (value))) << id;
+}
+
+// A few extra presets so that indexes other than "Init" can be restored.
+void addPresets (ZevraAudioProcessor& processor, int count)
+{
+    for (int i = 0; i < count; ++i)
+        processor.presetManager->insertSorted ({ "Extra " + juce::String (i), "Test", "User", {}, {} });
+}
+} // namespace
+
+TEST (PluginState, BlobIsTheBinaryXmlFormOnOneLine)
+{
+    auto processor = makeProcessor();
+    const auto blob = stateOf (*processor);
+    const auto* bytes = static_cast<const char*> (blob.getData());
+
+    ASSERT_GT (blob.getSize(), 9u);
+    EXPECT_EQ (juce::String (bytes, 4), "VC2!");
+    EXPECT_EQ (juce::ByteOrder::littleEndianInt (bytes + 4), (juce::uint32) blob.getSize() - 9);
+    EXPECT_EQ (bytes[blob.getSize() - 1], 0);
+
+    const auto text = juce::String::fromUTF8 (bytes + 8, (int) blob.getSize() - 9);
+    EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?> <PARAMETERS ")) << text;
+    EXPECT_FALSE (text.containsAnyOf ("\r\n"));
+
+    const auto xml = juce::parseXML (text);
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getIntAttribute ("currentPreset", -2), 0);
+    EXPECT_EQ (xml->getDoubleAttribute ("uiScale"), 1.0);
+    EXPECT_EQ (xml->getNumChildElements(), (int) kParameterTable.size());
+    EXPECT_EQ (xml->getChildElement (0)->getTagName(), "PARAM");
+}
+
+TEST (PluginState, RoundTripsEveryParameterThePresetAndTheScale)
+{
+    auto source = makeProcessor();
+    moveEveryParameter (*source);
+    addPresets (*source, 3);
+    source->presetManager->setCurrentIndex (2);
+
+    for (const auto scale : { 1.25f, 3.0f, 0.5f })
+    {
+        source->uiScale = scale;
+        const auto blob = stateOf (*source);
+
+        auto target = makeProcessor();
+        addPresets (*target, 3);
+        restore (*target, blob);
+
+        expectSameValues (allValues (*target), allValues (*source));
+        EXPECT_EQ (target->uiScale.load(), scale); // stored as given; the window clamps when it opens
+        EXPECT_EQ (target->presetManager->getCurrentIndex(), 2);
+        EXPECT_FALSE (target->presetManager->isModified());
+    }
+
+    // Between two fresh instances nothing moves.
+    auto fresh = makeProcessor();
+    auto other = makeProcessor();
+    moveEveryParameter (*other);
+    restore (*other, stateOf (*fresh));
+    expectSameValues (allValues (*other), allValues (*fresh));
+    EXPECT_EQ (other->uiScale.load(), 1.0f);
+    EXPECT_EQ (other->presetManager->getCurrentIndex(), 0);
+}
+
+TEST (PluginState, ReadsMissingAndBrokenRootValues)
+{
+    struct Case { const char* attributes; float scale; int index; };
+    const Case cases[] {
+        { "", 1.0f, 1 }, // missing: scale 1, current preset kept
+        { R"(uiScale="1.1" currentPreset="3")", 1.1f, 3 },
+        { R"(uiScale="nan" currentPreset="2")", 1.0f, 2 },
+        { R"(uiScale="inf")", 1.0f, 1 },
+        { R"(uiScale="-inf")", 1.0f, 1 },
+        { R"(uiScale="1e300")", 1.0f, 1 }, // finite, but no float
+        { R"(uiScale="abc" currentPreset="abc")", 0.0f, 0 }, // text that is no number reads as 0
+        { R"(currentPreset="9999")", 1.0f, 1 }, // outside the list: kept
+        { R"(currentPreset="-1")", 1.0f, 1 },
+        { R"(currentPreset="99999999999999999999")", 1.0f, 1 },
+        { R"(currentPreset=" +2x")", 1.0f, 2 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.attributes);
+        auto processor = makeProcessor();
+        addPresets (*processor, 3);
+        processor->presetManager->setCurrentIndex (1);
+        processor->uiScale = 1.2f;
+        setValue (*processor, "ratio", 0.9f);
+
+        restore (*processor, blobOf (juce::String ("<PARAMETERS ") + c.attributes + R"(><PARAM id="ratio" value="0.25"/></PARAMETERS>)"));
+
+        EXPECT_EQ (processor->uiScale.load(), c.scale);
+        EXPECT_EQ (processor->presetManager->getCurrentIndex(), c.index);
+        EXPECT_NEAR (valueOf (*processor, "ratio"), 0.25f, 1.0e-6f);
+        EXPECT_FALSE (processor->presetManager->isModified()); // the snapshot is always retaken
+    }
+}
+
+TEST (PluginState, NonFiniteParameterValuesTakeTheDefault)
+{
+    for (const auto* text : { "nan", "NaN", "inf", "-inf", "1e39", "-1e300" })
+    {
+        SCOPED_TRACE (text);
+        auto processor = makeProcessor();
+        setValue (*processor, "ratio", 0.9f);
+        setValue (*processor, "master", -12.0f);
+        setValue (*processor, "osc1Waveform", 2.0f);
+
+        restore (*processor, blobOf (juce::String (R"(<PARAMETERS><PARAM id="ratio" value=")") + text
+                                     + R"("/><PARAM id="master" value=")" + text + R"("/><PARAM id="osc1Waveform" value=")"
+                                     + text + R"("/></PARAMETERS>)"));
+
+        EXPECT_NEAR (valueOf (*processor, "ratio"), 0.5f, 1.0e-6f);
+        EXPECT_NEAR (valueOf (*processor, "master"), 0.0f, 1.0e-4f);
+        EXPECT_EQ (valueOf (*processor, "osc1Waveform"), 0.0f);
+
+        for (const auto& [id, value] : allValues (*processor))
+            EXPECT_TRUE (std::isfinite (value)) << id;
+    }
+}
+
+TEST (PluginState, AcceptsTheRootNameInAnyLetterCase)
+{
+    auto processor = makeProcessor();
+    restore (*processor, blobOf (R"(<parameters uiScale="1.2"><PARAM id="ratio" value="0.7"/></parameters>)"));
+
+    EXPECT_NEAR (valueOf (*processor, "ratio"), 0.7f, 1.0e-6f);
+    EXPECT_EQ (processor->uiScale.load(), 1.2f);
+}
+
+TEST (PluginState, RefusedBlobsChangeNothing)
+{
+    auto reference = makeProcessor();
+    moveEveryParameter (*reference);
+    const auto good = stateOf (*reference);
+    const auto goodText = juce::String::fromUTF8 (static_cast<const char*> (good.getData()) + 8, (int) good.getSize() - 9);
+    const auto goodRoot = goodText.fromFirstOccurrenceOf ("?> ", false, false);
+
+    const auto nested = [] (int depth)
+    {
+        return "<PARAMETERS>" + juce::String::repeatedString ("<a>", depth) + juce::String::repeatedString ("</a>", depth)
+               + "</PARAMETERS>";
+    };
+
+    const auto bytes = [] (std::initializer_list<int> values)
+    {
+        juce::MemoryBlock block;
+        for (const auto value : values)
+            block.append (&value, 1);
+        return block;
+    };
+
+    struct Case { const char* label; juce::MemoryBlock blob; };
+    const Case cases[] {
+        { "empty", {} },
+        { "eight bytes", bytes ({ 'V', 'C', '2', '!', 1, 0, 0, 0 }) },
+        { "wrong magic", [&] { auto b = good; static_cast<char*> (b.getData())[0] = 'X'; return b; }() },
+        { "length zero", blobWithLength (goodRoot, 0) },
+        { "negative length", blobWithLength (goodRoot, 0xffffffffu) },
+        { "truncated", juce::MemoryBlock (good.getData(), good.getSize() / 2) },
+        { "no XML", blobOf ("this is not XML") },
+        { "another root", blobOf (R"(<STATE><PARAM id="ratio" value="0.5"/></STATE>)") },
+        { "self-referencing entity",
+          blobOf (R"(<!DOCTYPE PARAMETERS [<!ENTITY a "&a;&a;">]><PARAMETERS><PARAM id="ratio" value="&a;"/></PARAMETERS>)") },
+        { "external DOCTYPE", blobOf (R"(<!DOCTYPE PARAMETERS SYSTEM "/etc/hostname"><PARAMETERS/>)") },
+        { "unknown entity", blobOf (R"(<PARAMETERS><PARAM id="ratio" value="&x;"/></PARAMETERS>)") },
+        { "markup inside an entity name", blobOf ("<PARAMETERS>&<a><a><a>;<PARAM id=\"ratio\" value=\"0.5\"/></PARAMETERS>") },
+        { "deep nesting", blobOf (nested (200000)) },
+        { "oversize", blobOf ("<PARAMETERS x=\"" + juce::String::repeatedString ("y", 3 * 1024 * 1024) + "\"/>") },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.label);
+        auto processor = makeProcessor();
+        addPresets (*processor, 2);
+        processor->presetManager->setCurrentIndex (1);
+        processor->uiScale = 1.1f;
+        setValue (*processor, "ratio", 0.9f); // modified since the snapshot
+        const auto before = allValues (*processor);
+
+        processor->setStateInformation (c.blob.getData(), (int) c.blob.getSize());
+
+        EXPECT_EQ (allValues (*processor), before);
+        EXPECT_EQ (processor->uiScale.load(), 1.1f);
+        EXPECT_EQ (processor->presetManager->getCurrentIndex(), 1);
+        EXPECT_TRUE (processor->presetManager->isModified()); // no new snapshot either
+    }
+
+    // A depth well inside the bound is fine.
+    auto processor = makeProcessor();
+    setValue (*processor, "ratio", 0.9f);
+    restore (*processor, blobOf (nested (20)));
+    EXPECT_NEAR (valueOf (*processor, "ratio"), 0.5f, 1.0e-6f); // no PARAM for it: the default
+    EXPECT_FALSE (processor->presetManager->isModified());
+}
+
+TEST (PluginState, ASecondSaveWritesTheCurrentIndexAndScaleAgain)
+{
+    auto processor = makeProcessor();
+    restore (*processor, blobOf (R"(<PARAMETERS currentPreset="9999" uiScale="2.0"/>)"));
+
+    const auto xml = xmlOf (stateOf (*processor));
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getIntAttribute ("currentPreset"), 0);
+    EXPECT_EQ (xml->getDoubleAttribute ("uiScale"), 2.0);
+}
+
+TEST (PluginState, WorksWithoutAPresetLibrary)
+{
+    auto processor = makeProcessor();
+    processor->presetManager.reset();
+    processor->uiScale = 0.9f;
+
+    const auto xml = xmlOf (stateOf (*processor));
+    ASSERT_NE (xml, nullptr);
+    EXPECT_FALSE (xml->hasAttribute ("currentPreset"));
+
+    restore (*processor, blobOf (R"(<PARAMETERS currentPreset="0" uiScale="1.2"><PARAM id="ratio" value="0.7"/></PARAMETERS>)"));
+    EXPECT_NEAR (valueOf (*processor, "ratio"), 0.7f, 1.0e-6f);
+    EXPECT_EQ (processor->uiScale.load(), 1.2f);
+}

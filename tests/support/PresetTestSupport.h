@@ -1,0 +1,104 @@
+#pragma once
+
+// Helpers for the preset library and state tests: a temporary folder per test, fixture files written
+// as raw text, parameter access in the parameters' own units, and a listing of a folder tree.
+
+#include "engine/ZevraAudioProcessor.h"
+
+#include <juce_core/juce_core.h>
+
+#include <map>
+#include <memory>
+
+namespace zevratest
+{
+// A fresh folder under the system temporary folder, removed with its content at the end of the test.
+class TempFolder
+{
+public:
+    TempFolder()
+        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("zevra-test", {}, false))
+    {
+        folder.createDirectory();
+    }
+
+    ~TempFolder() { folder.deleteRecursively(); }
+
+    const juce::File& get() const { return folder; }
+    juce::File operator/ (const juce::String& relativePath) const { return folder.getChildFile (relativePath); }
+
+private:
+    juce::File folder;
+    JUCE_DECLARE_NON_COPYABLE (TempFolder)
+};
+
+// Writes the text byte for byte (UTF-8, no line-ending conversion), creating parent folders.
+inline void writeText (const juce::File& file, const juce::String& text)
+{
+    file.getParentDirectory().createDirectory();
+    file.replaceWithData (text.toRawUTF8(), text.getNumBytesAsUTF8());
+}
+
+inline juce::String readText (const juce::File& file)
+{
+    juce::MemoryBlock bytes;
+    file.loadFileAsData (bytes);
+    return bytes.toString();
+}
+
+// A preset file with the given state body (the elements inside "State").
+inline juce::String presetText (const juce::String& name, const juce::String& stateBody = "<PARAMETERS/>")
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ZevraPreset name=\"" + name
+           + "\" category=\"Test\" version=\"1\"><State>" + stateBody + "</State></ZevraPreset>\n";
+}
+
+inline std::unique_ptr<ZevraAudioProcessor> makeProcessor() { return std::make_unique<ZevraAudioProcessor>(); }
+
+inline float valueOf (ZevraAudioProcessor& processor, const juce::String& id)
+{
+    return processor.apvts.getRawParameterValue (id)->load();
+}
+
+inline void setValue (ZevraAudioProcessor& processor, const juce::String& id, float value)
+{
+    auto* parameter = processor.apvts.getParameter (id);
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+}
+
+inline std::map<juce::String, float> allValues (ZevraAudioProcessor& processor)
+{
+    std::map<juce::String, float> values;
+
+    for (auto* parameter : processor.getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
+            values[ranged->getParameterID()] = valueOf (processor, ranged->getParameterID());
+
+    return values;
+}
+
+// Moves every parameter away from its default: normalised values alternate between 0.2 and 0.85.
+inline void moveEveryParameter (ZevraAudioProcessor& processor)
+{
+    int i = 0;
+
+    for (auto* parameter : processor.getParameters())
+        parameter->setValueNotifyingHost (++i % 2 == 0 ? 0.2f : 0.85f);
+}
+
+// Every file and folder under the root as "relative path: size", sorted; links are not followed.
+inline juce::StringArray listTree (const juce::File& root)
+{
+    juce::StringArray lines;
+
+    for (const auto& entry : juce::RangedDirectoryIterator (root, true, "*", juce::File::findFilesAndDirectories,
+                                                            juce::File::FollowSymlinks::no))
+    {
+        const auto& file = entry.getFile();
+        lines.add (file.getRelativePathFrom (root) + (entry.isDirectory() ? "/" : ": " + juce::String (entry.getFileSize())));
+    }
+
+    lines.sort (false);
+    return lines;
+}
+} // namespace zevratest
