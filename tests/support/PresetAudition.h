@@ -36,8 +36,6 @@ public:
 
     PresetAuditioner() { processor->setRateAndBufferSizeDetails (kSampleRate, kBlockSize); }
 
-    ZevraAudioProcessor& getProcessor() { return *processor; }
-
     // Loads the built-in preset of that name through the preset manager; false when there is none.
     bool load (const juce::String& presetName)
     {
