@@ -5,9 +5,10 @@
 #include <cstring>
 #include <iterator>
 
+#include "engine/EngineMath.h"
+
 namespace
 {
-    constexpr double kTwoPi = 6.283185307179586;
     constexpr double kModulationIncrement = 4.39822971502571; // 2pi x 0.7 Hz, divided by the sample rate
     constexpr float kHadamardScale = 0.70710677f;
     constexpr float kLineClamp = 4.0f;

@@ -2,9 +2,9 @@
 
 // The engine's wave shapes: band-limited oscillator waveforms with their step and ramp corrections, and the LFO shapes.
 
-#include <cmath>
+#include "engine/EngineMath.h"
 
-constexpr double kTwoPi = 6.283185307179586476925286766559;
+#include <cmath>
 
 enum Waveform : int { waveformSine = 0, waveformTriangle = 1, waveformSaw = 2, waveformSquare = 3 };
 enum LfoShape : int { lfoShapeSine = 0, lfoShapeTriangle = 1, lfoShapeSaw = 2, lfoShapeSquare = 3, lfoShapeSampleHold = 4 };

@@ -6,9 +6,10 @@
 #include <cmath>
 #include <iterator>
 
+#include "engine/EngineMath.h"
+
 namespace
 {
-    constexpr double kTwoPi = 6.283185307179586;
     constexpr double kHalfPi = 1.5707963267948966;
     constexpr int kLineMask = kChorusLineSize - 1;
 }

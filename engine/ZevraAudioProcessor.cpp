@@ -30,9 +30,9 @@ void ZevraAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedS
     dcBlocker.clearStates();
     dcBlocker.setSampleRate (sampleRate);
 
-    smoothedRatio = apvts.getRawParameterValue ("ratio")->load();
-    smoothedFeedback = apvts.getRawParameterValue ("feedback")->load();
-    smoothedOscMix = apvts.getRawParameterValue ("oscMix")->load();
+    smoothedRatio = engineParameters.ratio.load();
+    smoothedFeedback = engineParameters.feedback.load();
+    smoothedOscMix = engineParameters.oscMix.load();
 
     lfo.reset();
     for (auto& value : lfoDisplayValues)
