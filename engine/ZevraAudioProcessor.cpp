@@ -22,8 +22,10 @@ ZevraAudioProcessor::~ZevraAudioProcessor() = default;
 
 const juce::String ZevraAudioProcessor::getName() const { return "Zevra"; }
 
-void ZevraAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
+void ZevraAudioProcessor::prepareToPlay (double hostSampleRate, int maximumExpectedSamplesPerBlock)
 {
+    // A host that reports no usable rate (0, negative, NaN) must not turn the filters into NaN generators.
+    const double sampleRate = hostSampleRate >= 1000.0 && hostSampleRate <= 1.0e6 ? hostSampleRate : 44100.0;
     currentSampleRate = sampleRate;
 
     toneFilterState[0] = toneFilterState[1] = 0.0;

@@ -344,3 +344,24 @@ TEST (BlockDriver, NonFiniteParameterValuesNeverReachTheEngine)
     EXPECT_TRUE (allFinite (out));
     EXPECT_GT (peak (out), 0.0f);
 }
+
+TEST (BlockDriver, UnusableHostSampleRatesStillGiveFiniteSound)
+{
+    for (const double rate : { 0.0, -48000.0, std::numeric_limits<double>::quiet_NaN(), 1.0e12 })
+    {
+        auto processor = std::make_unique<ZevraAudioProcessor>();
+        processor->prepareToPlay (rate, 256);
+
+        juce::AudioBuffer<float> buffer (2, 256);
+        auto midi = noteOn (60, 0);
+        processor->processBlock (buffer, midi);
+
+        juce::AudioBuffer<float> out (2, 256);
+        juce::MidiBuffer none;
+        for (int b = 0; b < 8; ++b)
+            processor->processBlock (out, none);
+
+        EXPECT_TRUE (allFinite (out)) << rate;
+        EXPECT_GT (peak (out), 0.0f) << rate;
+    }
+}
