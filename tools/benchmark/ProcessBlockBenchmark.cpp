@@ -75,6 +75,7 @@ void BM_ProcessBlock_Idle (benchmark::State& state)
     processor->prepareToPlay (kSampleRate, kBlockSize);
     runBlocks (state, *processor);
 }
+
 // A chord released into long delay and reverb tails, measured once they have decayed far towards
 // silence: flushing denormals keeps this as cheap as a fresh tail.
 void BM_ProcessBlock_DecayedTail (benchmark::State& state)
