@@ -129,6 +129,7 @@ public:
     HeaderHover getHeaderHover() const noexcept { return hover; }
     juce::String getPresetNameText() const { return presetNameButton.getButtonText(); }
     ContentWrapper& getContent() noexcept { return content; }
+    ModPopup& getModPopup() noexcept { return modPopup; }
 
 private:
     void layoutChildren();

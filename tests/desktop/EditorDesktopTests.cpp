@@ -3,7 +3,6 @@
 // never reach a window the host has closed.
 
 #include "engine/ZevraAudioProcessor.h"
-#include "support/ComponentSearch.h"
 #include "support/DesktopWindow.h"
 #include "support/MessagePump.h"
 #include "ui/ZevraAudioProcessorEditor.h"
@@ -59,7 +58,7 @@ private:
 
 void showRatioPopup (Editor& editor)
 {
-    findChildOfType<ModulationPopup> (editor)->showFor ("Ratio", "lfoToRatio", "ratio_lfoMult", "modToRatio", { 330, 300 });
+    editor.getModPopup().showFor ("Ratio", "lfoToRatio", "ratio_lfoMult", "modToRatio", { 330, 300 });
 }
 
 // The menus the framework has open on the desktop.
@@ -112,7 +111,7 @@ TEST (EditorDesktop, ARealPressOutsideThePopupClosesIt)
 
     DesktopWindow window (editor);
     DesktopWindow other (elsewhere);
-    auto& popup = *findChildOfType<ModulationPopup> (editor);
+    auto& popup = editor.getModPopup();
 
     showRatioPopup (editor);
     pumpMessages (20);
@@ -157,7 +156,7 @@ TEST (EditorDesktop, AfterTheWindowClosesClicksReachNoDeadListener)
             {
                 pumpMessages (20);
                 other.click ({ 50.0f, 50.0f });
-                EXPECT_FALSE (findChildOfType<ModulationPopup> (*editor)->isVisible());
+                EXPECT_FALSE (editor->getModPopup().isVisible());
                 showRatioPopup (*editor);
                 pumpMessages (20);
             }

@@ -3,7 +3,6 @@
 // The real processor with its window, opened as a host opens it, for the window's tests.
 
 #include "engine/ZevraAudioProcessor.h"
-#include "support/ComponentSearch.h"
 #include "ui/ZevraAudioProcessorEditor.h"
 
 #include <memory>
@@ -15,7 +14,7 @@ struct OpenEditor
     std::unique_ptr<ZevraAudioProcessor> processor = std::make_unique<ZevraAudioProcessor>();
     std::unique_ptr<ZevraAudioProcessorEditor> editor = std::make_unique<ZevraAudioProcessorEditor> (*processor);
 
-    ModulationPopup& popup() { return *findChildOfType<ModulationPopup> (*editor); }
+    ModulationPopup& popup() { return editor->getModPopup(); }
 
     juce::RangedAudioParameter& parameter (const char* id) { return *processor->apvts.getParameter (id); }
     float normalised (const char* id) { return parameter (id).getValue(); }

@@ -327,7 +327,7 @@ TEST (EditorWindow, ClosingAWindowMidEditLeavesNothingBehindWhileAudioRuns)
         MouseDriver mouse (*editor);
 
         // A depth drag under way in the popup, and the popup's outside-press listener pending.
-        auto& popup = *findChildOfType<ModulationPopup> (*editor);
+        auto& popup = editor->getModPopup();
         popup.showFor ("Ratio", "lfoToRatio", "ratio_lfoMult", "modToRatio", { 330, 300 });
         const auto bar = popup.getDepthBarArea() + popup.getPosition().toFloat();
         mouse.press (bar.getCentre());
