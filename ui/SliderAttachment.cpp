@@ -12,7 +12,7 @@ SliderAttachment::SliderAttachment (juce::AudioProcessorValueTreeState& apvts, c
     : slider (&sliderToBind),
       parameter (apvts.getParameter (parameterID)),
       rawValue (apvts.getRawParameterValue (parameterID)),
-      attachment (*parameter, [this] (float) { if (! ignoreCallbacks) updateSliderFromParameter(); }, apvts.undoManager),
+      attachment (*parameter, [this] (float newValue) { if (! ignoreCallbacks) updateSliderFrom (newValue); }, apvts.undoManager),
       toParameter (toParameterCurve),
       toSlider (toSliderCurve),
       gesture (attachment)
@@ -59,10 +59,15 @@ void SliderAttachment::sliderChanged()
 
 void SliderAttachment::updateSliderFromParameter()
 {
+    updateSliderFrom (rawValue->load());
+}
+
+void SliderAttachment::updateSliderFrom (float parameterValue)
+{
     if (slider == nullptr)
         return;
 
-    const auto position = toSlider (rawValue->load());
+    const auto position = toSlider (parameterValue);
 
     if (std::abs (position - slider->value) >= 1.0e-7f)
     {

@@ -35,6 +35,9 @@ protected:
 
 private:
     void sliderChanged();
+    // The tree's raw value is updated after the parameter's other listeners hear of a change, so a
+    // reported change is taken from the report itself.
+    void updateSliderFrom (float parameterValue);
 
     Curve toParameter, toSlider;
     ParameterGesture gesture;

@@ -187,6 +187,7 @@ void ZevraKnob::mouseDown (const juce::MouseEvent& e)
     dragStartValue = value;
     showValue = true;
     dragStartY = e.y;
+    lastDragY = e.y;
     fineDrag = e.mods.isShiftDown();
     dragging = true;
     repaint();
@@ -200,13 +201,15 @@ void ZevraKnob::mouseDrag (const juce::MouseEvent& e)
     if (! dragging)
         return;
 
-    // Pressing or releasing Shift mid-drag changes the sensitivity from where the knob stands.
+    // Pressing or releasing Shift mid-drag changes the sensitivity from where the knob stood.
     if (e.mods.isShiftDown() != fineDrag)
     {
         fineDrag = e.mods.isShiftDown();
         dragStartValue = value;
-        dragStartY = e.y;
+        dragStartY = lastDragY;
     }
+
+    lastDragY = e.y;
 
     const auto travel = fineDrag ? kFineDragTravel : kDragTravel;
     setValue (dragStartValue + (float) (dragStartY - e.y) / travel, true);

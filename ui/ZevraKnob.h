@@ -78,6 +78,7 @@ private:
     juce::String valueLabel() const;
 
     bool fineDrag = false;
+    int lastDragY = 0;
     juce::String textEntryStartText;
     int textEntrySerial = 0;
 

@@ -32,6 +32,14 @@ float ZevraOutputSlider::positionForLevel (float decibels)
     return juce::jlimit (0.0f, 1.0f, std::pow (proportion, 1.0f / kCurve));
 }
 
+juce::String ZevraOutputSlider::levelText (float position)
+{
+    const auto level = levelForPosition (position);
+    // Rounding must not leave a sign on a level that reads as zero.
+    const auto shown = std::abs (level) < 0.05f ? 0.0f : level;
+    return (shown > 0.05f ? "+" : "") + juce::String (shown, 1) + " dB";
+}
+
 void ZevraOutputSlider::mouseDown (const juce::MouseEvent& e)
 {
     stopTimer();
@@ -85,8 +93,7 @@ void ZevraOutputSlider::paint (juce::Graphics& g)
         g.drawText ("OUT", textRow, juce::Justification::centredLeft, true);
     }
 
-    const auto level = levelForPosition (value);
     g.setFont (getMonoFont (9.0f));
     g.setColour (quiet);
-    g.drawText ((level > 0.05f ? "+" : "") + juce::String (level, 1) + " dB", textRow, juce::Justification::centredRight, true);
+    g.drawText (levelText (value), textRow, juce::Justification::centredRight, true);
 }

@@ -21,6 +21,8 @@ public:
     // The level in dB the slider's position stands for (0.75 is 0 dB, 0 is -24 dB, 1 is +6 dB).
     static float levelForPosition (float position);
     static float positionForLevel (float decibels);
+    // The level as the slider shows it: "+6.0 dB", "0.0 dB", "-24.0 dB".
+    static juce::String levelText (float position);
 
     bool showValue = false;
 
