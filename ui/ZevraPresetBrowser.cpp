@@ -505,10 +505,12 @@ void ZevraPresetBrowser::closeTagColourPopup()
 
 juce::Rectangle<int> ZevraPresetBrowser::dropdownBounds (juce::Rectangle<int> button, int width, int height) const
 {
-    // Kept inside the page: a list taller than the room below its button is shortened (it scrolls),
-    // one wider than the room to the right is narrowed (its texts are shortened).
+    // Kept inside the page: a list taller than the room between its button and the bottom of the preset
+    // list is shortened (it scrolls), one wider than the room to the right is narrowed (its texts are
+    // shortened).
     const auto top = juce::jmax (0, button.getBottom() + 2);
-    const auto fitted = DropdownPopup::heightForRoom (height, getHeight() - 10 - top);
+    const auto bottom = juce::jmin (getHeight() - 10, listArea.getBottom());
+    const auto fitted = DropdownPopup::heightForRoom (height, bottom - top);
     const auto y = juce::jmin (top, juce::jmax (0, getHeight() - fitted - 10));
     const auto w = juce::jmax (1, juce::jmin (width, getWidth() - 10 - button.getX()));
     return { button.getX(), y, w, fitted };

@@ -403,7 +403,7 @@ TEST (PresetBrowser, ManyBanksScrollInsideThePageAndALongNameKeepsTheTagButtonOn
     ASSERT_NE (dropdown, nullptr);
     ASSERT_EQ (dropdown->getItems().size(), 44u);
     EXPECT_TRUE (browser.getLocalBounds().contains (dropdown->getBounds())) << dropdown->getBounds().toString();
-    EXPECT_LE (dropdown->getBottom(), browser.getHeight() - 10);
+    EXPECT_LE (dropdown->getBottom(), browser.getListArea().getBottom());
     EXPECT_LT (dropdown->getNumVisibleRows(), 44);
 
     // The wheel scrolls the list instead of closing it, and a click chooses the item under it.
