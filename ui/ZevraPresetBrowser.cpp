@@ -663,6 +663,10 @@ void ZevraPresetBrowser::onImportFolderChosen (const juce::File& folder)
 
     if (presetManager.importBank (folder) > 0)
     {
+        // The rescan renumbers the presets: a popup opened while the dialog showed would act on another one.
+        closeDeleteConfirm();
+        closeTagColourPopup();
+        closeDropdown();
         refreshList();
         repaint();
     }

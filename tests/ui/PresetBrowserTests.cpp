@@ -681,6 +681,31 @@ TEST (PresetBrowser, ImportThroughTheLauncherListsTheNewBankAndCancelChangesNoth
     EXPECT_TRUE (itemTexts (*browser.getDropdown()).contains ("OCEAN PACK"));
 }
 
+TEST (PresetBrowser, AnImportThatRenumbersThePresetsClosesAQuestionAskedMeanwhile)
+{
+    // A system dialog that is not modal lets the user ask to delete a preset while it shows.
+    BrowserRig rig;
+    RecordingLauncher dialog;
+    auto& browser = *rig.browser;
+    browser.setFolderLauncher (dialog.launcher());
+    browser.open();
+    browser.chooseImportFolder();
+
+    const auto quokkaLead = rig.indexOf ("User", "Quokka Lead");
+    browser.showDeleteConfirm (quokkaLead);
+
+    const auto pack = rig.temp / "Aardwolf Pack";
+    writePreset (pack.getChildFile ("A.xml"), "Aardwolf", "Pads");
+    dialog.answer (pack);
+    ASSERT_NE (rig.indexOf ("User", "Quokka Lead"), quokkaLead) << "the import moved the preset";
+
+    EXPECT_EQ (browser.getDeleteConfirm(), nullptr);
+    EXPECT_EQ (browser.getPendingDelete(), -1);
+    browser.onDeleteConfirmed();
+    EXPECT_EQ (rig.manager->getNumPresets(), 146) << "nothing was deleted";
+    EXPECT_TRUE (rig.presetsFolder().getChildFile ("User/Quokka Lead.xml").existsAsFile());
+}
+
 TEST (PresetBrowser, ADialogAnsweringAfterTheBrowserWasDestroyedDoesNothing)
 {
     BrowserRig rig;
