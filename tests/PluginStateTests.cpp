@@ -78,7 +78,7 @@ TEST (PluginState, BlobIsTheBinaryXmlFormOnOneLine)
     ASSERT_NE (xml, nullptr);
     EXPECT_EQ (xml->getIntAttribute ("currentPreset", -2), 0);
     EXPECT_EQ (xml->getDoubleAttribute ("uiScale"), 1.0);
-    EXPECT_EQ (xml->getNumChildElements(), (int) kParameterTable.size());
+    ASSERT_EQ (xml->getNumChildElements(), (int) kParameterTable.size());
     EXPECT_EQ (xml->getChildElement (0)->getTagName(), "PARAM");
 }
 

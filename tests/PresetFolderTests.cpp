@@ -161,7 +161,7 @@ TEST (PresetFolder, MovesLooseFilesIntoUserWithNumberedNames)
     writeText (presets.getChildFile ("bank.xml"), presetText ("Not moved"));
     rig.reopen();
 
-    const auto nameIn = [] (const juce::File& file) { return juce::parseXML (file)->getStringAttribute ("name"); };
+    const auto nameIn = [] (const juce::File& file) { return attributeIn (file, "name"); };
     EXPECT_EQ (nameIn (user.getChildFile ("a_2.xml")), "Loose a");
     EXPECT_EQ (nameIn (user.getChildFile ("v1.2_1.xml")), "Loose v");
     EXPECT_EQ (nameIn (user.getChildFile ("Lead.xml")), "Lead");
@@ -187,7 +187,7 @@ TEST (PresetFolder, RewritesTagKeysOfTheEarlierFormatOnce)
 
     const std::map<juce::String, int> expected { { "Factory/Init", 2 }, { "Pack/x", 1 }, { "User/Mine", 3 } };
     EXPECT_EQ (rig.manager->tags, expected);
-    EXPECT_EQ (juce::parseXML (tagsFile)->getChildElement (0)->getStringAttribute ("name"), "Factory/Init");
+    EXPECT_EQ (attributeIn (tagsFile, "name", true), "Factory/Init");
 
     // With no old keys left the file is not touched again.
     const juce::String current = R"(<ZevraTags><Tag name="User/Mine" colour="3"/></ZevraTags>)";
@@ -210,7 +210,7 @@ TEST (PresetFolder, ImportsNestedFoldersSideBySide)
     EXPECT_EQ (rig.manager->importBank (source), 3);
 
     const auto bank = rig.presetsFolder().getChildFile ("Source Pack");
-    EXPECT_EQ (juce::parseXML (bank.getChildFile ("bank.xml"))->getStringAttribute ("name"), "Source Pack");
+    EXPECT_EQ (attributeIn (bank.getChildFile ("bank.xml"), "name"), "Source Pack");
     const auto sizeOf = [] (const juce::File& file) { return juce::String (file.getSize()); };
     juce::StringArray expected;
     expected.add ("a.xml: " + sizeOf (source.getChildFile ("a.xml")));

@@ -354,8 +354,8 @@ TEST (PresetManager, SavesAUserPresetAndOverwritesItUnderTheSameName)
     const auto second = manager.presets[(size_t) manager.getCurrentIndex()];
     EXPECT_EQ (second.name, "my lead");
     EXPECT_NE (second.file, file);
-    EXPECT_EQ (juce::parseXML (file)->getStringAttribute ("name"), "My Lead");
-    EXPECT_EQ (juce::parseXML (second.file)->getStringAttribute ("name"), "my lead");
+    EXPECT_EQ (attributeIn (file, "name"), "My Lead");
+    EXPECT_EQ (attributeIn (second.file, "name"), "my lead");
 }
 
 TEST (PresetManager, SavingNeverOverwritesAFileHoldingAnotherPreset)
@@ -367,7 +367,7 @@ TEST (PresetManager, SavingNeverOverwritesAFileHoldingAnotherPreset)
 
     ASSERT_TRUE (manager.saveUserPreset ("Lead"));
 
-    EXPECT_EQ (juce::parseXML (rig.userFolder().getChildFile ("Lead.xml"))->getStringAttribute ("name"), "Lead (old)");
+    EXPECT_EQ (attributeIn (rig.userFolder().getChildFile ("Lead.xml"), "name"), "Lead (old)");
     EXPECT_EQ (manager.presets[(size_t) manager.getCurrentIndex()].file, rig.userFolder().getChildFile ("Lead_1.xml"));
     EXPECT_GE (indexOfName (manager, "Lead (old)", "User"), 0);
 }

@@ -1,6 +1,8 @@
 // Test entry point: every test runs with a message thread and a private home folder, so nothing
 // a test does can reach the user's real presets folder.
 
+#include "support/UniqueTempFolder.h"
+
 #include <juce_events/juce_events.h>
 
 #include <gtest/gtest.h>
@@ -9,9 +11,7 @@
 
 int main (int argc, char** argv)
 {
-    const auto home = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                          .getNonexistentChildFile ("zevra-test-home", {}, false);
-    home.createDirectory();
+    const auto home = zevratest::createUniqueTempFolder ("zevra-test-home");
     setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
 
     int result = 0;
