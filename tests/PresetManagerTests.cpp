@@ -383,6 +383,7 @@ TEST (PresetManager, TypedNamesNeverLeaveTheUserFolder)
         "../escape", "../../escape", "/tmp/absolute", "a/b", "a\\b", "a:b", "con", "LPT1.txt", "bank", "Bank",
         " . ", "..", "", "tab\there", "quote\"<>|?*", juce::String::repeatedString ("x", 300),
         juce::String::repeatedString (juce::String::fromUTF8 ("\xc3\xa9"), 300),
+        juce::String::repeatedString (" .", 100000) + juce::String::repeatedString ("Huge ", 200000),
     };
 
     for (const auto& name : names)
