@@ -1,9 +1,11 @@
 // Tag colours ("tags.xml") and the hidden list ("hidden.xml"). Several instances share these files,
-// so a save re-reads the file and applies only this instance's own changes before writing it back.
+// so a save re-reads the file and applies only this instance's own changes before writing it back. A
+// file that is there but cannot be read is set aside, never overwritten.
 
 #include "presets/PresetManager.h"
 
 #include "presets/SafeXmlReader.h"
+#include "presets/UnreadableFileSetAside.h"
 #include "presets/XmlNumbers.h"
 
 #include <optional>
@@ -71,7 +73,12 @@ void PresetManager::saveTags()
         return;
 
     const auto file = getTagsFile();
-    auto merged = readTagsFile (file).value_or (tagsOnDisk);
+    const auto onDisk = readTagsFile (file);
+
+    if (! onDisk.has_value() && ! setAsideUnreadableFile (file))
+        return;
+
+    auto merged = onDisk.value_or (tagsOnDisk);
 
     for (const auto& key : pendingTagErasures)
         merged.erase (key);
@@ -149,7 +156,12 @@ void PresetManager::saveHiddenList()
         return;
 
     const auto file = getHiddenFile();
-    auto merged = readHiddenFile (file).value_or (hiddenKeysOnDisk);
+    const auto onDisk = readHiddenFile (file);
+
+    if (! onDisk.has_value() && ! setAsideUnreadableFile (file))
+        return;
+
+    auto merged = onDisk.value_or (hiddenKeysOnDisk);
 
     for (const auto& key : hiddenKeysOnDisk)
         if (! hiddenKeys.contains (key))

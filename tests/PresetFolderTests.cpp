@@ -4,13 +4,15 @@
 
 #include "presets/PresetManager.h"
 #include "presets/PresetsLocation.h"
+#include "presets/SafeXmlReader.h"
 #include "support/PresetTestSupport.h"
 #include "support/ScopedHome.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/fsuid.h>
 #include <sys/stat.h>
-
+#include <unistd.h>
 
 using namespace zevratest;
 
@@ -42,6 +44,56 @@ std::vector<Row> fileRows (const PresetManager& manager)
 juce::String bareFile (const juce::String& root, const juce::String& attributes = {})
 {
     return "<" + root + (attributes.isEmpty() ? "" : " " + attributes) + "/>";
+}
+
+// Root reads files without read permission all the same. For the length of a scope, this thread's file
+// access runs as "nobody" instead, so such files cannot be read here either; the given folders are
+// opened up for it. Nothing changes for a user other than root.
+class ScopedUnprivilegedFileAccess
+{
+public:
+    explicit ScopedUnprivilegedFileAccess (std::initializer_list<juce::File> foldersToOpen)
+    {
+        if (::geteuid() != 0)
+            return;
+
+        for (const auto& folder : foldersToOpen)
+            ::chmod (folder.getFullPathName().toRawUTF8(), 0777);
+
+        ::setfsgid (kNobody);
+        ::setfsuid (kNobody);
+        active = true;
+    }
+
+    ~ScopedUnprivilegedFileAccess()
+    {
+        if (active)
+        {
+            ::setfsuid (0);
+            ::setfsgid (0);
+        }
+    }
+
+private:
+    static constexpr unsigned kNobody = 65534;
+    bool active = false;
+    JUCE_DECLARE_NON_COPYABLE (ScopedUnprivilegedFileAccess)
+};
+
+bool canRead (const juce::File& file)
+{
+    return juce::FileInputStream (file).openedOk();
+}
+
+juce::StringArray fileNamesIn (const juce::File& folder)
+{
+    juce::StringArray names;
+
+    for (const auto& file : folder.findChildFiles (juce::File::findFiles, false, "*"))
+        names.add (file.getFileName());
+
+    names.sort (false);
+    return names;
 }
 
 const juce::String crlf = "\r\n";
@@ -459,6 +511,93 @@ TEST (PresetFolder, InstancesOnOneFolderKeepEachOthersTagsAndHiddenPresets)
     PresetManager third (processor.apvts, rig.presetsFolder());
     EXPECT_EQ (third.hiddenKeys, juce::StringArray ({ "Factory/Gone one", "Factory/Gone two", "Factory/Init" }));
     EXPECT_EQ (indexOfName (third, "Init", "Factory"), -1);
+}
+
+TEST (PresetFolder, AListFileThatCannotBeReadIsSetAsideNotOverwritten)
+{
+    const juce::String tagsText = R"(<ZevraTags><Tag name="User/Kept" colour="2"/></ZevraTags>)";
+    const juce::String hiddenText = R"(<HiddenPresets><Preset key="Factory/Kept"/></HiddenPresets>)";
+    const auto padding = "<!--" + juce::String::repeatedString ("x", (int) safexml::kMaxBytes) + "-->";
+
+    struct Case { const char* label; juce::String tags, hidden; bool writeOnly; };
+    const Case cases[] {
+        { "no read permission", tagsText, hiddenText, true },
+        { "malformed", tagsText.dropLastCharacters (1), hiddenText.dropLastCharacters (1), false },
+        { "a declaration", "<!DOCTYPE ZevraTags>" + tagsText, "<!ENTITY e \"x\">" + hiddenText, false },
+        { "another root", "<HiddenPresets/>", "<ZevraTags/>", false },
+        { "beyond the size bound", padding + tagsText, padding + hiddenText, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.label);
+        ManagerRig rig;
+        const auto presets = rig.presetsFolder();
+        const auto tagsFile = presets.getChildFile ("tags.xml");
+        const auto hiddenFile = presets.getChildFile ("hidden.xml");
+        juce::String taggedKey;
+
+        // The second round finds the first one's files set aside already.
+        for (const auto* suffix : { "", "-2" })
+        {
+            writeText (tagsFile, c.tags);
+            writeText (hiddenFile, c.hidden);
+
+            for (const auto& file : { tagsFile, hiddenFile })
+                ASSERT_EQ (::chmod (file.getFullPathName().toRawUTF8(), c.writeOnly ? 0200 : 0644), 0);
+
+            {
+                ScopedUnprivilegedFileAccess access ({ rig.temp.get(), presets });
+                ASSERT_EQ (canRead (tagsFile), ! c.writeOnly);
+
+                rig.reopen();
+                auto& manager = *rig.manager;
+                EXPECT_TRUE (manager.tags.empty());
+                EXPECT_TRUE (manager.hiddenKeys.isEmpty());
+
+                taggedKey = manager.getPresetKey (1);
+                manager.setPresetTag (1, 3);
+                ASSERT_TRUE (manager.deletePreset (indexOfName (manager, "Init", "Factory")));
+            }
+
+            for (const auto& [file, original] : { std::pair (tagsFile, c.tags), std::pair (hiddenFile, c.hidden) })
+            {
+                const auto setAside = file.getSiblingFile (file.getFileName() + ".unreadable" + suffix);
+                ::chmod (setAside.getFullPathName().toRawUTF8(), 0600);
+                EXPECT_TRUE (readText (setAside) == original) << setAside.getFileName();
+            }
+
+            PresetManager reader (rig.processor->apvts, presets);
+            EXPECT_EQ (reader.tags, (std::map<juce::String, int> { { taggedKey, 3 } }));
+            EXPECT_EQ (reader.hiddenKeys, juce::StringArray ({ "Factory/Init" }));
+        }
+
+        EXPECT_EQ (fileNamesIn (presets), juce::StringArray ({ "hidden.xml", "hidden.xml.unreadable", "hidden.xml.unreadable-2",
+                                                              "tags.xml", "tags.xml.unreadable", "tags.xml.unreadable-2" }));
+    }
+}
+
+TEST (PresetFolder, DeclarationsInsideCommentsLeaveAListFileReadable)
+{
+    ManagerRig rig;
+    const auto presets = rig.presetsFolder();
+    const juce::String comment = R"(<!-- an old note: <!ENTITY x "y"> <!DOCTYPE z> -->)";
+    writeText (presets.getChildFile ("tags.xml"), comment + R"(<ZevraTags><Tag name="User/Kept" colour="2"/></ZevraTags>)");
+    writeText (presets.getChildFile ("hidden.xml"), comment + R"(<HiddenPresets><Preset key="Factory/Kept"/></HiddenPresets>)");
+    rig.reopen();
+    auto& manager = *rig.manager;
+
+    EXPECT_EQ (manager.tags, (std::map<juce::String, int> { { "User/Kept", 2 } }));
+    EXPECT_EQ (manager.hiddenKeys, juce::StringArray ({ "Factory/Kept" }));
+
+    const auto taggedKey = manager.getPresetKey (1);
+    manager.setPresetTag (1, 3);
+    ASSERT_TRUE (manager.deletePreset (indexOfName (manager, "Init", "Factory")));
+
+    PresetManager reader (rig.processor->apvts, presets);
+    EXPECT_EQ (reader.tags, (std::map<juce::String, int> { { "User/Kept", 2 }, { taggedKey, 3 } }));
+    EXPECT_EQ (reader.hiddenKeys, juce::StringArray ({ "Factory/Kept", "Factory/Init" }));
+    EXPECT_EQ (fileNamesIn (presets), juce::StringArray ({ "hidden.xml", "tags.xml" }));
 }
 
 TEST (PresetFolder, HostileFilesAreSkippedWithoutTouchingAnythingOutside)
