@@ -223,6 +223,8 @@ bool PresetManager::saveUserPreset (const juce::String& name)
     if (! writeDocument (document, file))
         return false;
 
+    unhidePresets ({ "User/" + name });
+
     const auto findUserEntry = [this, &name]
     {
         for (size_t i = 0; i < presets.size(); ++i)

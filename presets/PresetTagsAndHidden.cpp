@@ -8,6 +8,7 @@
 #include "presets/UnreadableFileSetAside.h"
 #include "presets/XmlNumbers.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace
@@ -167,6 +168,9 @@ void PresetManager::saveHiddenList()
         if (! hiddenKeys.contains (key))
             merged.removeString (key);
 
+    for (const auto& key : pendingUnhides)
+        merged.removeString (key);
+
     for (const auto& key : hiddenKeys)
         if (! hiddenKeysOnDisk.contains (key))
             merged.addIfNotAlreadyThere (key);
@@ -181,4 +185,32 @@ void PresetManager::saveHiddenList()
 
     hiddenKeys = merged;
     hiddenKeysOnDisk = std::move (merged);
+    pendingUnhides.clear();
+}
+
+void PresetManager::unhidePresets (const juce::StringArray& keys)
+{
+    bool hiddenHere = false;
+
+    for (const auto& key : keys)
+    {
+        hiddenHere = hiddenHere || hiddenKeys.contains (key);
+        hiddenKeys.removeString (key);
+    }
+
+    if (isMemoryOnly())
+        return;
+
+    // Another instance may have hidden one of them since this one read the list.
+    const auto onDisk = readHiddenFile (getHiddenFile());
+    const auto hiddenOnDisk = onDisk.has_value()
+                              && std::any_of (keys.begin(), keys.end(), [&] (const juce::String& key) { return onDisk->contains (key); });
+
+    if (! hiddenHere && ! hiddenOnDisk)
+        return;
+
+    for (const auto& key : keys)
+        pendingUnhides.addIfNotAlreadyThere (key);
+
+    saveHiddenList();
 }

@@ -513,6 +513,89 @@ TEST (PresetFolder, InstancesOnOneFolderKeepEachOthersTagsAndHiddenPresets)
     EXPECT_EQ (indexOfName (third, "Init", "Factory"), -1);
 }
 
+TEST (PresetFolder, SavingAPresetAgainTakesItOffTheHiddenList)
+{
+    // Either instance of a pair on one folder saves it again, or one instance whose file of it was
+    // removed outside the program.
+    enum class Saver { instanceThatDeletedFirst, instanceThatHidIt, singleInstance };
+
+    for (const auto saver : { Saver::instanceThatDeletedFirst, Saver::instanceThatHidIt, Saver::singleInstance })
+    {
+        SCOPED_TRACE ((int) saver);
+        ManagerRig rig;
+        auto& processor = *rig.processor;
+        writeText (rig.userFolder().getChildFile ("Shared.xml"), presetText ("Shared"));
+        PresetManager first (processor.apvts, rig.presetsFolder());
+        PresetManager stale (processor.apvts, rig.presetsFolder());
+
+        // Another hidden preset, which must stay hidden.
+        ASSERT_TRUE (first.deletePreset (indexOfName (first, "Init", "Factory")));
+
+        if (saver == Saver::singleInstance)
+            rig.userFolder().getChildFile ("Shared.xml").deleteFile();
+        else
+            ASSERT_TRUE (first.deletePreset (indexOfName (first, "Shared", "User")));
+
+        // Its file is gone, so deleting it hides it.
+        ASSERT_TRUE (stale.deletePreset (indexOfName (stale, "Shared", "User")));
+        ASSERT_TRUE (PresetManager (processor.apvts, rig.presetsFolder()).hiddenKeys.contains ("User/Shared"));
+
+        auto& saving = saver == Saver::instanceThatDeletedFirst ? first : stale;
+        setValue (processor, "ratio", 0.7f);
+        ASSERT_TRUE (saving.saveUserPreset ("Shared"));
+        EXPECT_FALSE (saving.hiddenKeys.contains ("User/Shared"));
+        setValue (processor, "ratio", 0.2f);
+
+        PresetManager later (processor.apvts, rig.presetsFolder());
+        EXPECT_EQ (later.hiddenKeys, juce::StringArray ({ "Factory/Init" }));
+        const auto index = indexOfName (later, "Shared", "User");
+        ASSERT_GE (index, 0);
+        later.loadPreset (index);
+        EXPECT_NEAR (valueOf (processor, "ratio"), 0.7f, 1.0e-6f);
+    }
+}
+
+TEST (PresetFolder, SavingAPresetNobodyHidLeavesTheHiddenListAlone)
+{
+    ManagerRig rig;
+    const auto hiddenFile = rig.presetsFolder().getChildFile ("hidden.xml");
+
+    ASSERT_TRUE (rig.manager->saveUserPreset ("Fresh"));
+    EXPECT_FALSE (hiddenFile.exists());
+
+    // Not even rewritten when it lists other presets.
+    const juce::String other = R"(<HiddenPresets><Preset key="User/Other"/></HiddenPresets>)";
+    writeText (hiddenFile, other);
+    ASSERT_TRUE (rig.manager->saveUserPreset ("Fresh"));
+    EXPECT_EQ (readText (hiddenFile), other);
+}
+
+TEST (PresetFolder, ImportingABankAgainTakesItsPresetsOffTheHiddenList)
+{
+    ManagerRig rig;
+    const auto source = rig.temp / "Pack";
+    writeText (source.getChildFile ("a.xml"), presetText ("A"));
+    writeText (source.getChildFile ("b.xml"), presetText ("B"));
+    ASSERT_EQ (rig.manager->importBank (source), 2);
+
+    // A's file vanished after the scan: deleting it hides it. Another instance hid B the same way.
+    PresetManager other (rig.processor->apvts, rig.presetsFolder());
+    rig.presetsFolder().getChildFile ("Pack/a.xml").deleteFile();
+    rig.presetsFolder().getChildFile ("Pack/b.xml").deleteFile();
+    ASSERT_TRUE (rig.manager->deletePreset (indexOfName (*rig.manager, "A", "Pack")));
+    ASSERT_TRUE (other.deletePreset (indexOfName (other, "B", "Pack")));
+    ASSERT_TRUE (rig.manager->deletePreset (indexOfName (*rig.manager, "Init", "Factory")));
+
+    EXPECT_EQ (rig.manager->importBank (source), 2);
+    EXPECT_GE (indexOfName (*rig.manager, "A", "Pack"), 0);
+    EXPECT_GE (indexOfName (*rig.manager, "B", "Pack"), 0);
+
+    rig.reopen();
+    EXPECT_EQ (rig.manager->hiddenKeys, juce::StringArray ({ "Factory/Init" }));
+    EXPECT_GE (indexOfName (*rig.manager, "A", "Pack"), 0);
+    EXPECT_GE (indexOfName (*rig.manager, "B", "Pack"), 0);
+}
+
 TEST (PresetFolder, AListFileThatCannotBeReadIsSetAsideNotOverwritten)
 {
     const juce::String tagsText = R"(<ZevraTags><Tag name="User/Kept" colour="2"/></ZevraTags>)";
