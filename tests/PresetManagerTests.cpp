@@ -4,6 +4,7 @@
 #include "presets/FactoryBank.h"
 #include "presets/PresetManager.h"
 #include "presets/PresetOrder.h"
+#include "presets/SafeXmlReader.h"
 #include "support/ParameterTable.h"
 #include "support/PresetTestSupport.h"
 
@@ -431,6 +432,27 @@ TEST (PresetManager, AFailedSaveChangesNothing)
     EXPECT_EQ (manager.getCurrentIndex(), 0);
     EXPECT_TRUE (manager.isModified());
     EXPECT_EQ (indexOfName (manager, "Lost", "User"), -1);
+}
+
+TEST (PresetManager, APresetTooLargeToBeReadBackIsNotSaved)
+{
+    ManagerRig rig;
+    auto& manager = *rig.manager;
+    setValue (*rig.processor, "ratio", 0.9f);
+    const auto count = manager.getNumPresets();
+
+    // Its file would pass the reader's bound, so it would vanish at the next start.
+    EXPECT_FALSE (manager.saveUserPreset (juce::String::repeatedString ("x", (int) safexml::kMaxBytes)));
+    EXPECT_EQ (manager.getNumPresets(), count);
+    EXPECT_EQ (manager.getCurrentIndex(), 0);
+    EXPECT_TRUE (manager.isModified());
+    EXPECT_TRUE (listTree (rig.userFolder()).isEmpty());
+
+    // Just inside the bound it is saved and listed again after a restart.
+    const auto longest = juce::String::repeatedString ("y", (int) safexml::kMaxBytes - 16 * 1024);
+    ASSERT_TRUE (manager.saveUserPreset (longest));
+    rig.reopen();
+    EXPECT_GE (indexOfName (*rig.manager, longest, "User"), 0);
 }
 
 TEST (PresetManager, IsModifiedOnlyBeyondTheThreshold)
