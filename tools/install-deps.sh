@@ -8,6 +8,10 @@ packages=(
     libasound2-dev libfreetype-dev libx11-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev
     libpng-dev libjpeg62-turbo-dev zlib1g-dev
     libgtest-dev libbenchmark-dev
+    # the window's typefaces, embedded into the plug-in by resources/
+    fonts-liberation2 fonts-jetbrains-mono fonts-league-spartan fonts-ferrite-core fonts-dejavu-core
+    # a display for the tests that open a real window
+    xvfb xauth
 )
 
 missing=()

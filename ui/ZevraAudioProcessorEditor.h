@@ -4,6 +4,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "ui/ZevraLookAndFeel.h"
+
 class ZevraAudioProcessor;
 
 class ZevraAudioProcessorEditor : public juce::AudioProcessorEditor
@@ -19,6 +21,7 @@ public:
 
 private:
     ZevraAudioProcessor& zevraProcessor;
+    ZevraLookAndFeel windowLookAndFeel;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZevraAudioProcessorEditor)
 };

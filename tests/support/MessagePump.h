@@ -1,0 +1,40 @@
+#pragma once
+
+// Runs posted callbacks, async updates and due timers on the test's own message thread, without a
+// modal loop (the plug-in's shared code is built without modal loops).
+
+#include <juce_events/juce_events.h>
+
+namespace juce
+{
+// The framework's own step of its message loop on Linux.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
+
+namespace zevratest
+{
+// Dispatches every pending message; with a duration, keeps doing so (and firing due timers) until it
+// has passed.
+inline void pumpMessages (int milliseconds = 0)
+{
+    const auto end = juce::Time::getMillisecondCounterHiRes() + milliseconds;
+
+    for (;;)
+    {
+        while (juce::dispatchNextMessageOnSystemQueue (true))
+        {
+        }
+
+        juce::Timer::callPendingTimersSynchronously();
+
+        while (juce::dispatchNextMessageOnSystemQueue (true))
+        {
+        }
+
+        if (juce::Time::getMillisecondCounterHiRes() >= end)
+            return;
+
+        juce::Thread::sleep (1);
+    }
+}
+} // namespace zevratest
