@@ -220,8 +220,14 @@ bool PresetManager::saveUserPreset (const juce::String& name)
     if (auto stateXml = apvts.copyState().createXml())
         state->addChildElement (stateXml.release());
 
-    if (! writeDocument (document, file))
+    // A file the reader would refuse is never written: the preset would vanish at the next start.
+    juce::MemoryOutputStream text;
+    document.writeTo (text);
+
+    if (text.getDataSize() > safexml::kMaxBytes || ! writeDocument (document, file))
         return false;
+
+    unhidePresets ({ "User/" + name });
 
     const auto findUserEntry = [this, &name]
     {
