@@ -79,7 +79,6 @@ public:
     DeleteConfirmPopup* getDeleteConfirm() const noexcept { return deletePopup.get(); }
     int getTagTarget() const noexcept { return tagTarget; }
     int getPendingDelete() const noexcept { return pendingDelete; }
-    bool isChoosingFolder() const noexcept { return importChooser != nullptr; }
 
     // The widest the bank button grows, so a long bank name cannot push the tag button off the panel.
     static constexpr int kMaxBankButtonWidth = 180;
