@@ -105,10 +105,22 @@ void PresetManager::loadPreset (int index)
     currentIndex = index;
     const auto& entry = presets[(size_t) index];
 
-    if (entry.file.getFullPathName().isEmpty() || ! entry.file.existsAsFile())
-        applyFactoryValues (entry);
-    else
-        applyPresetFile (entry.file);
+    {
+        // A preset is loaded at the user's request, and a VST3 host takes parameter changes only inside
+        // a gesture: the whole load is one gesture on every parameter.
+        const auto& parameters = apvts.processor.getParameters();
+
+        for (auto* parameter : parameters)
+            parameter->beginChangeGesture();
+
+        if (entry.file.getFullPathName().isEmpty() || ! entry.file.existsAsFile())
+            applyFactoryValues (entry);
+        else
+            applyPresetFile (entry.file);
+
+        for (auto* parameter : parameters)
+            parameter->endChangeGesture();
+    }
 
     captureSnapshot();
 }

@@ -5,6 +5,7 @@
 #include "presets/PresetManager.h"
 #include "presets/PresetOrder.h"
 #include "presets/SafeXmlReader.h"
+#include "support/GestureRecorder.h"
 #include "support/ParameterTable.h"
 #include "support/PresetTestSupport.h"
 
@@ -517,5 +518,28 @@ TEST (PresetManager, BuildingTheBankReplacesWhatTheListHeld)
         for (const auto& [id, value] : rows[i].overrides)
             expected[id] = value;
         EXPECT_EQ (manager.presets[i].values, expected);
+    }
+}
+
+TEST (PresetManager, LoadingAPresetIsOneHostGestureOnEveryParameter)
+{
+    ManagerRig rig;
+    auto& manager = *rig.manager;
+    auto& processor = *rig.processor;
+
+    moveEveryParameter (processor);
+    ASSERT_TRUE (manager.saveUserPreset ("Moved"));
+    const auto moved = manager.getCurrentIndex();
+    manager.loadPreset (0);
+
+    // A built-in preset (parameter by parameter) and a preset file (the whole tree replaced).
+    for (const auto index : { moved, 0 })
+    {
+        GestureRecorder recorder (processor);
+        manager.loadPreset (index);
+
+        EXPECT_TRUE (recorder.isBalanced()) << manager.getPresetName (index) << ": " << recorder.problems();
+        EXPECT_GT (recorder.writes(), 10) << manager.getPresetName (index);
+        EXPECT_EQ (recorder.gestures(), processor.getParameters().size()) << manager.getPresetName (index);
     }
 }
