@@ -1,6 +1,6 @@
 #include "ui/ModulationPopup.h"
 
-#include "ui/ParameterGestures.h"
+#include "ui/CompleteGesture.h"
 #include "ui/ZevraColours.h"
 #include "ui/ZevraFonts.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/ZevraAudioProcessor.h"
 #include "ui/PanelFills.h"
-#include "ui/ParameterGestures.h"
+#include "ui/CompleteGesture.h"
 #include "ui/ZevraColours.h"
 #include "ui/ZevraFonts.h"
 
