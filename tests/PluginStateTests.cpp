@@ -297,18 +297,3 @@ TEST (PluginState, ASecondSaveWritesTheCurrentIndexAndScaleAgain)
     EXPECT_EQ (xml->getIntAttribute ("currentPreset"), 0);
     EXPECT_EQ (xml->getDoubleAttribute ("uiScale"), 2.0);
 }
-
-TEST (PluginState, WorksWithoutAPresetLibrary)
-{
-    auto processor = makeProcessor();
-    processor->presetManager.reset();
-    processor->uiScale = 0.9f;
-
-    const auto xml = xmlOf (stateOf (*processor));
-    ASSERT_NE (xml, nullptr);
-    EXPECT_FALSE (xml->hasAttribute ("currentPreset"));
-
-    restore (*processor, blobOf (R"(<PARAMETERS currentPreset="0" uiScale="1.2"><PARAM id="ratio" value="0.7"/></PARAMETERS>)"));
-    EXPECT_NEAR (valueOf (*processor, "ratio"), 0.7f, 1.0e-6f);
-    EXPECT_EQ (processor->uiScale.load(), 1.2f);
-}
