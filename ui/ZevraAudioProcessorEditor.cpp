@@ -18,6 +18,16 @@ juce::RangedAudioParameter& parameterFor (juce::AudioProcessorValueTreeState& ap
     return *parameter;
 }
 
+std::array<std::unique_ptr<ZevraKnob>, kNumKnobs> makeKnobs()
+{
+    std::array<std::unique_ptr<ZevraKnob>, kNumKnobs> knobs;
+
+    for (size_t row = 0; row < knobs.size(); ++row)
+        knobs[row] = std::make_unique<ZevraKnob> (kKnobTable[row].label, kKnobTable[row].size);
+
+    return knobs;
+}
+
 bool isSwitchedOn (const juce::RangedAudioParameter& parameter)
 {
     return parameter.getValue() > 0.5f;
@@ -79,22 +89,29 @@ ZevraAudioProcessorEditor::ZevraAudioProcessorEditor (ZevraAudioProcessor& proce
     : juce::AudioProcessorEditor (processorToEdit),
       audioProcessor (processorToEdit),
       presetManager (*processorToEdit.presetManager),
+      presetBrowser (presetManager),
+      knobs (makeKnobs()),
       modPopup (processorToEdit.apvts),
       octaveParameter (parameterFor (processorToEdit.apvts, kOctaveParameterID)),
       monoParameter (parameterFor (processorToEdit.apvts, kMonoParameterID)),
       legatoParameter (parameterFor (processorToEdit.apvts, kLegatoParameterID))
 {
-    for (size_t i = 0; i < kEffectToggles.size(); ++i)
-        bypassParameters[i] = &parameterFor (audioProcessor.apvts, kEffectToggles[i].bypassParameterID);
+    auto& apvts = audioProcessor.apvts;
 
-    for (size_t i = 0; i < kConstellationParameterIDs.size(); ++i)
-        constellationParameters[i] = &parameterFor (audioProcessor.apvts, kConstellationParameterIDs[i]);
+    for (size_t i = 0; i < kEffectToggles.size(); ++i)
+        bypassParameters[i] = &parameterFor (apvts, kEffectToggles[i].bypassParameterID);
+
+    for (size_t i = 0; i < kSyncKnobs.size(); ++i)
+        syncParameters[i] = &parameterFor (apvts, kSyncKnobs[i].syncParameterID);
 
     setLookAndFeel (&windowLookAndFeel);
     addAndMakeVisible (content);
 
+    content.addAndMakeVisible (oscMixSlider);
+
     presetNameButton.setColour (juce::TextButton::buttonColourId, juce::Colour (0x08ffffff));
     presetNameButton.setColour (juce::TextButton::textColourOffId, kText);
+    presetNameButton.onClick = [this] { openPresetBrowser(); };
     content.addAndMakeVisible (presetNameButton);
 
     for (auto* button : { &prevPresetButton, &nextPresetButton })
@@ -108,15 +125,46 @@ ZevraAudioProcessorEditor::ZevraAudioProcessorEditor (ZevraAudioProcessor& proce
     prevPresetButton.onClick = [this] { selectPreviousPreset(); };
     nextPresetButton.onClick = [this] { selectNextPreset(); };
 
+    presetBrowser.onPresetSelected = [this] (int index) { onBrowserPresetSelected (index); };
+    content.addChildComponent (presetBrowser);
+
     updatePresetNameLabel();
 
+    for (const auto row : kKnobBindingOrder)
+    {
+        const auto& spec = kKnobTable[(size_t) row];
+        auto& knob = getKnob (row);
+
+        if (spec.accent != kKeepAccent)
+            knob.accent = juce::Colour (spec.accent);
+
+        addKnob (knob, spec.parameterID, knobAttachments[(size_t) row]);
+    }
+
+    content.addAndMakeVisible (outputSlider);
+    outputAttachment = std::make_unique<ZevraOutputAttachment> (apvts, kOutputParameterID, outputSlider);
+    oscMixAttachment = std::make_unique<ZevraOscMixAttachment> (apvts, kOscMixParameterID, oscMixSlider);
+
+    // Set once the knobs are bound: a format reads the bound parameter's range.
+    for (int row = 0; row < kNumKnobs; ++row)
+        getKnob (row).formatCode = kKnobTable[(size_t) row].formatCode;
+
+    getKnob (kDistTypeRow).steps = kDistTypeSteps;
+
+    for (int row = 0; row < kNumKnobs; ++row)
+        getKnob (row).helpText = kKnobTable[(size_t) row].helpText;
+
+    getKnob (kLfoRateRow).onLabelClick = [this] { toggleLfoSync(); };
+    getKnob (kDelayTimeRow).onLabelClick = [this] { toggleDelaySync(); };
+
     content.addChildComponent (modPopup);
+    buildModRoutes();
 
     for (size_t i = 0; i < kEffectToggles.size(); ++i)
         shownEffectsOn[i] = isEffectOn ((int) i);
     updateEffectBypassStates();
 
-    startTimer (33);
+    startTimer (kTickMilliseconds);
 
     setResizable (true, true);
     boundsConstrainer.setFixedAspectRatio ((double) kDesignWidth / (double) kDesignHeight);
@@ -158,18 +206,110 @@ void ZevraAudioProcessorEditor::layoutChildren()
     prevPresetButton.setBounds (197, 17, 28, 28);
     presetNameButton.setBounds (225, 17, 210, 28);
     nextPresetButton.setBounds (435, 17, 28, 28);
+    outputSlider.setBounds (566, 18, 70, 30);
+    oscMixSlider.setBounds (248, 97, 164, 12);
+
+    for (int row = 0; row < kNumKnobs; ++row)
+    {
+        const auto& spec = kKnobTable[(size_t) row];
+        const bool large = spec.size == KnobSize::large;
+        getKnob (row).setBounds (spec.x, spec.y, large ? 62 : 48, large ? 74 : 58);
+    }
+
+    presetBrowser.setBounds (0, 0, kDesignWidth, kDesignHeight);
 }
 
+void ZevraAudioProcessorEditor::addKnob (ZevraKnob& knob, const juce::String& parameterID,
+                                         std::unique_ptr<KnobAttachment>& attachment)
+{
+    knob.setVisible (true);
+    content.addChildComponent (knob);
+
+    // The table test holds every ID to the layout; should one slip, the knob is shown unbound.
+    jassert (audioProcessor.apvts.getParameter (parameterID) != nullptr);
+    if (audioProcessor.apvts.getParameter (parameterID) != nullptr)
+        attachment = std::make_unique<KnobAttachment> (audioProcessor.apvts, parameterID, knob);
+}
+
+void ZevraAudioProcessorEditor::buildModRoutes()
+{
+    auto& apvts = audioProcessor.apvts;
+    std::vector<ModRoute> routes;
+    routes.reserve (kModRouteTable.size());
+
+    for (const auto& spec : kModRouteTable)
+    {
+        ModRoute route;
+        route.knob = &getKnob (knobRowOf (spec.knobParameterID));
+        route.label = spec.label;
+        route.lfoDepthParamID = spec.lfoDepthParamID;
+        route.lfoMultParamID = spec.lfoMultParamID;
+        route.modDepthParamID = spec.modDepthParamID;
+        route.lfoDepth = apvts.getRawParameterValue (route.lfoDepthParamID);
+        route.lfoMult = apvts.getRawParameterValue (route.lfoMultParamID);
+        route.modDepth = route.modDepthParamID.isEmpty() ? nullptr : apvts.getRawParameterValue (route.modDepthParamID);
+
+        // The table test holds every ID to the layout; should one slip, its route is left out.
+        const bool resolved = route.lfoDepth != nullptr && route.lfoMult != nullptr
+                           && (route.modDepthParamID.isEmpty() || route.modDepth != nullptr);
+        jassert (resolved);
+        if (resolved)
+            routes.push_back (route);
+    }
+
+    modRoutes = std::move (routes);
+
+    for (const auto& route : modRoutes)
+        route.knob->onModClick = [this, entry = &route] (ZevraKnob& knob) { onKnobModClick (knob, *entry); };
+}
+
+ZevraKnob& ZevraAudioProcessorEditor::getKnob (const juce::String& parameterID) const
+{
+    const auto row = knobRowOf (parameterID.toStdString());
+    jassert (row >= 0);
+    return getKnob (juce::jmax (0, row));
+}
+
+//==============================================================================
 void ZevraAudioProcessorEditor::timerCallback()
+{
+    if (isShowing())
+        tick();
+}
+
+void ZevraAudioProcessorEditor::tick()
 {
     // One count for every open window of the module, so several windows together refresh no more often than one.
     static int refreshTickCounter = 0;
 
-    if (++refreshTickCounter >= 8)
+    if (++refreshTickCounter >= kTicksPerRefresh)
     {
         refreshTickCounter = 0;
         updatePresetNameLabel();
         updateEffectBypassStates();
+        updateSyncLabels();
+    }
+
+    updateModulationRings();
+}
+
+void ZevraAudioProcessorEditor::updateModulationRings()
+{
+    float lfoValues[5];
+    for (size_t i = 0; i < 5; ++i)
+        lfoValues[i] = audioProcessor.lfoDisplayValues[i].load (std::memory_order_relaxed);
+
+    const auto envelopeLevel = audioProcessor.modEnvDisplayLevel.load (std::memory_order_relaxed);
+
+    for (const auto& route : modRoutes)
+    {
+        const auto amount = route.ringAmount (lfoValues, envelopeLevel);
+
+        if (std::abs (amount - route.knob->modAmount) > kRingRepaintThreshold)
+        {
+            route.knob->modAmount = amount;
+            route.knob->repaint();
+        }
     }
 }
 
@@ -184,6 +324,13 @@ void ZevraAudioProcessorEditor::updatePresetNameLabel()
         presetNameButton.setButtonText (text);
 }
 
+void setKnobActive (ZevraKnob& knob, bool active)
+{
+    knob.setAlpha (active ? 1.0f : 0.35f);
+    // A dimmed knob lets clicks through to the page under it.
+    knob.setInterceptsMouseClicks (active, active);
+}
+
 void ZevraAudioProcessorEditor::updateEffectBypassStates()
 {
     bool changed = false;
@@ -193,15 +340,66 @@ void ZevraAudioProcessorEditor::updateEffectBypassStates()
         const auto on = isEffectOn ((int) i);
         changed = changed || on != shownEffectsOn[i];
         shownEffectsOn[i] = on;
+
+        for (const auto row : kEffectToggles[i].knobRows)
+            setKnobActive (getKnob (row), on);
     }
 
+    // The toggles are painted by the page: it is repainted only when one of them changed.
     if (changed)
         repaint();
 }
 
 void ZevraAudioProcessorEditor::updateInfoMode()
 {
-    repaint();
+    for (auto& knob : knobs)
+    {
+        knob->showHelp = infoMode;
+        knob->repaint();
+    }
+}
+
+namespace
+{
+void showSyncState (ZevraKnob& knob, bool on, const ZevraAudioProcessorEditor::SyncKnob& sync)
+{
+    knob.name = on ? "Sync" : sync.freeLabel;
+    knob.repaint();
+    knob.formatCode = on ? "sync" : sync.freeFormatCode;
+    knob.steps = on ? kSyncedSteps : 0;
+    knob.synced = on;
+    knob.repaint();
+}
+} // namespace
+
+void ZevraAudioProcessorEditor::updateSyncLabels()
+{
+    for (size_t i = 0; i < kSyncKnobs.size(); ++i)
+    {
+        auto& knob = getKnob (kSyncKnobs[i].row);
+        const auto on = isSwitchedOn (*syncParameters[i]);
+
+        if (on != knob.synced)
+            showSyncState (knob, on, kSyncKnobs[i]);
+    }
+}
+
+void ZevraAudioProcessorEditor::toggleSync (size_t index)
+{
+    auto& parameter = *syncParameters[index];
+    const auto on = ! isSwitchedOn (parameter);
+    setParameterAsCompleteGesture (parameter, on ? 1.0f : 0.0f);
+    showSyncState (getKnob (kSyncKnobs[index].row), on, kSyncKnobs[index]);
+}
+
+void ZevraAudioProcessorEditor::toggleLfoSync() { toggleSync (0); }
+void ZevraAudioProcessorEditor::toggleDelaySync() { toggleSync (1); }
+
+void ZevraAudioProcessorEditor::onKnobModClick (ZevraKnob& knob, const ModRoute& route)
+{
+    modPopup.hide();
+    modPopup.showFor (route.label, route.lfoDepthParamID, route.lfoMultParamID, route.modDepthParamID,
+                      knob.getBoundsInParent().getCentre());
 }
 
 bool ZevraAudioProcessorEditor::isEffectOn (int toggle) const
@@ -211,7 +409,8 @@ bool ZevraAudioProcessorEditor::isEffectOn (int toggle) const
 
 float ZevraAudioProcessorEditor::getConstellationValue (int anchor) const
 {
-    return constellationParameters[(size_t) anchor]->getValue();
+    // The large knobs come first in the table, in the order of the anchors.
+    return getKnob (anchor).value;
 }
 
 bool ZevraAudioProcessorEditor::isMono() const
@@ -220,6 +419,11 @@ bool ZevraAudioProcessorEditor::isMono() const
 }
 
 //==============================================================================
+void ZevraAudioProcessorEditor::openPresetBrowser()
+{
+    presetBrowser.open();
+}
+
 void ZevraAudioProcessorEditor::selectPreviousPreset()
 {
     presetManager.previousPreset();

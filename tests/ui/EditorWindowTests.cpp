@@ -28,7 +28,7 @@ juce::MemoryBlock stateOf (ZevraAudioProcessor& processor)
 void tickUntilRefreshed (ZevraAudioProcessorEditor& editor, const std::function<bool()>& refreshed)
 {
     for (int i = 0; i < 8 && ! refreshed(); ++i)
-        editor.timerCallback();
+        editor.tick();
 }
 
 juce::TextButton& headerButton (ZevraAudioProcessorEditor& editor, const juce::String& text)
@@ -279,18 +279,18 @@ TEST (EditorWindow, OpenWindowsShareOneRefreshCount)
 
     // Seven ticks of a and the eighth of b: only b refreshes.
     for (int i = 0; i < 7; ++i)
-        a.editor->timerCallback();
+        a.editor->tick();
     EXPECT_EQ (a.editor->getPresetNameText(), presetsA.getPresetName (1));
 
-    b.editor->timerCallback();
+    b.editor->tick();
     EXPECT_EQ (b.editor->getPresetNameText(), presetsB.getPresetName (2));
     EXPECT_EQ (a.editor->getPresetNameText(), presetsA.getPresetName (1));
 
     // The count starts over: a refreshes at its eighth own tick.
     for (int i = 0; i < 7; ++i)
-        a.editor->timerCallback();
+        a.editor->tick();
     EXPECT_EQ (a.editor->getPresetNameText(), presetsA.getPresetName (1));
-    a.editor->timerCallback();
+    a.editor->tick();
     EXPECT_EQ (a.editor->getPresetNameText(), presetsA.getPresetName (2));
 
     EXPECT_TRUE (a.editor->isTimerRunning());
