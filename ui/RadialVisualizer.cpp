@@ -22,15 +22,67 @@ void strokeWithin (juce::Graphics& g, const juce::Path& path, float thickness, j
     juce::PathStrokeType (thickness).createStrokedPath (outline, path, {}, g.getInternalContext().getPhysicalPixelScaleFactor());
     fillWithin (g, outline);
 }
+
+// The outline the framework's stroker makes of one straight segment with butt ends, built directly: the same
+// points in the same order, so the same pixels, without the stroker's general machinery for every spoke.
+void segmentOutline (juce::Path& outline, float x1, float y1, float x2, float y2, float thickness)
+{
+    float dx = x2 - x1, dy = y2 - y1;
+    const float offset = 0.5f * thickness / std::sqrt (dx * dx + dy * dy);
+    dx *= offset;
+    dy *= offset;
+
+    outline.clear();
+    outline.setUsingNonZeroWinding (true);
+    outline.startNewSubPath (x1 - dy, y1 + dx);
+    outline.lineTo (x1 + dy, y1 - dx);
+    outline.lineTo (x2 + dy, y2 - dx);
+    outline.lineTo (x2 - dy, y2 + dx);
+    outline.lineTo (x1 - dy, y1 + dx);
+    outline.closeSubPath();
+}
+
+bool isInvisible (juce::Colour colour) { return colour.getAlpha() == 0; }
 } // namespace
 
 const char* const RadialVisualizer::kParameterIDs[VisualizerFrame::kNumValues] {
     "ratio", "feedback", "chaos", "tone", "tame", "detune", "attack", "release"
 };
 
+void RadialVisualizer::Angles::add (float angle)
+{
+    theta.push_back (angle);
+    cosine.push_back (std::cos (angle));
+    sine.push_back (std::sin (angle));
+}
+
+template <typename RadiusFunction>
+void RadialVisualizer::addPolarLoop (juce::Path& path, const VisualizerFrame& frame, const Angles& angles, RadiusFunction&& radiusAt)
+{
+    const auto numPoints = (int) angles.theta.size();
+    path.preallocateSpace (3 * numPoints + 1);
+
+    for (int k = 0; k < numPoints; ++k)
+    {
+        const float radius = radiusAt (k);
+        const float x = frame.cx + angles.cosine[(size_t) k] * radius;
+        const float y = frame.cy + angles.sine[(size_t) k] * radius;
+
+        if (k == 0)
+            path.startNewSubPath (x, y);
+        else
+            path.lineTo (x, y);
+    }
+
+    path.closeSubPath();
+}
+
 RadialVisualizer::RadialVisualizer (ZevraAudioProcessor& processorToShow)
     : apvts (processorToShow.apvts), processor (processorToShow)
 {
+    for (int k = 0; k < kScopeSize; ++k)
+        scopeAngles.add ((float) k / (float) kScopeSize * juce::MathConstants<float>::twoPi);
+
     setOpaque (false);
     startTimer (kTickMilliseconds);
 }
@@ -82,15 +134,17 @@ void RadialVisualizer::paint (juce::Graphics& g)
     {
         const float a = frame.spokeAngle (j);
         const float length = frame.spokeLengthAt (a);
-        shape.clear();
-        shape.startNewSubPath (frame.cx, frame.cy);
-        shape.lineTo (frame.cx + std::cos (a) * length, frame.cy + std::sin (a) * length);
-        strokeWithin (g, shape, 0.5f, outline);
+        segmentOutline (outline, frame.cx, frame.cy, frame.cx + std::cos (a) * length, frame.cy + std::sin (a) * length, 0.5f);
+        fillWithin (g, outline);
     }
 
     for (int i = 0; i < frame.ringCount; ++i)
     {
-        shape.clear();
+        // A ring whose fade leaves it fully transparent draws no pixel.
+        if (isInvisible (frame.ringFillColour (i)) && isInvisible (frame.ringWideStrokeColour (i))
+            && isInvisible (frame.ringThinStrokeColour (i)))
+            continue;
+
         buildBlobPath (shape, frame, i);
         g.setColour (frame.ringFillColour (i));
         fillWithin (g, shape);
@@ -117,48 +171,41 @@ void RadialVisualizer::paint (juce::Graphics& g)
         drawScopeRing (g, frame);
 }
 
-void RadialVisualizer::buildBlobPath (juce::Path& path, const VisualizerFrame& frame, int ring) const
+const RadialVisualizer::Angles& RadialVisualizer::ringAngles (int ring)
+{
+    while ((int) blobAngles.size() <= ring)
+    {
+        const auto rotation = VisualizerFrame::ringRotation ((int) blobAngles.size());
+        Angles angles;
+
+        for (int k = 0; k < 360; k += 2)
+            angles.add ((float) k * juce::MathConstants<float>::pi / 180.0f + rotation);
+
+        blobAngles.push_back (std::move (angles));
+    }
+
+    return blobAngles[(size_t) ring];
+}
+
+void RadialVisualizer::buildBlobPath (juce::Path& path, const VisualizerFrame& frame, int ring)
 {
     const float r0 = frame.ringRadius (ring);
     const float q = frame.ringPhase (ring);
     const float s = frame.ringScale (ring);
-    const float rotation = frame.ringRotation (ring);
+    const auto& angles = ringAngles (ring);
 
-    for (int k = 0; k < 360; k += 2)
-    {
-        const float theta = (float) k * juce::MathConstants<float>::pi / 180.0f + rotation;
-        const float radius = frame.blobRadius (theta, r0, q, s);
-        const float x = frame.cx + std::cos (theta) * radius;
-        const float y = frame.cy + std::sin (theta) * radius;
-
-        if (k == 0)
-            path.startNewSubPath (x, y);
-        else
-            path.lineTo (x, y);
-    }
-
-    path.closeSubPath();
+    path.clear();
+    addPolarLoop (path, frame, angles, [&] (int k) { return frame.blobRadius (angles.theta[(size_t) k], r0, q, s); });
 }
 
 void RadialVisualizer::drawScopeRing (juce::Graphics& g, const VisualizerFrame& frame)
 {
-    auto& ring = shape;
-    ring.clear();
-
-    for (int k = 0; k < kScopeSize; ++k)
+    shape.clear();
+    addPolarLoop (shape, frame, scopeAngles, [&] (int k)
     {
-        const float a = (float) k / (float) kScopeSize * juce::MathConstants<float>::twoPi;
-        const float radius = frame.reach + 12.0f + juce::jlimit (-1.0f, 1.0f, scope[k]) * 18.0f;
-        const float x = frame.cx + std::cos (a) * radius;
-        const float y = frame.cy + std::sin (a) * radius;
+        return frame.reach + 12.0f + juce::jlimit (-1.0f, 1.0f, scope[k]) * 18.0f;
+    });
 
-        if (k == 0)
-            ring.startNewSubPath (x, y);
-        else
-            ring.lineTo (x, y);
-    }
-
-    ring.closeSubPath();
     g.setColour (frame.scopeColour);
-    strokeWithin (g, ring, 1.2f, outline);
+    strokeWithin (g, shape, 1.2f, outline);
 }

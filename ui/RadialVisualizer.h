@@ -8,6 +8,8 @@
 #include "engine/EngineConstants.h"
 #include "ui/VisualizerFrame.h"
 
+#include <vector>
+
 class ZevraAudioProcessor;
 
 class RadialVisualizer : public juce::Component, private juce::Timer
@@ -35,7 +37,21 @@ public:
 private:
     void timerCallback() override;
 
-    void buildBlobPath (juce::Path& path, const VisualizerFrame& frame, int ring) const;
+    // The drawing's angles never change: every ring's points sit at its own rotation plus 2-degree steps and the
+    // output ring's at 512 even steps, so their sines and cosines are worked out once.
+    struct Angles
+    {
+        std::vector<float> theta, cosine, sine;
+        void add (float angle);
+    };
+
+    const Angles& ringAngles (int ring);
+
+    // A closed path through the points at the given angles and radii round the frame's centre.
+    template <typename RadiusFunction>
+    static void addPolarLoop (juce::Path& path, const VisualizerFrame& frame, const Angles& angles, RadiusFunction&& radiusAt);
+
+    void buildBlobPath (juce::Path& path, const VisualizerFrame& frame, int ring);
     void drawScopeRing (juce::Graphics& g, const VisualizerFrame& frame);
 
     juce::AudioProcessorValueTreeState& apvts;
@@ -46,6 +62,8 @@ private:
     float scope[kScopeSize] {};
 
     juce::Path shape, outline; // reused by every frame
+    std::vector<Angles> blobAngles;
+    Angles scopeAngles;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RadialVisualizer)
 };

@@ -86,7 +86,7 @@ VisualizerFrame makeVisualizerFrame (const float (&values)[VisualizerFrame::kNum
 float VisualizerFrame::ringRadius (int i) const { return ((float) i * spacing + 8.0f) * pulse; }
 float VisualizerFrame::ringPhase (int i) const { return (float) i * 0.4f + p + (float) i * detuneStep; }
 float VisualizerFrame::ringScale (int i) const { return std::min (ringRadius (i) / 35.0f, 1.0f); }
-float VisualizerFrame::ringRotation (int i) const { return (float) i * 0.73f; }
+float VisualizerFrame::ringRotation (int i) { return (float) i * 0.73f; }
 
 juce::Colour VisualizerFrame::ringColour (int i) const
 {

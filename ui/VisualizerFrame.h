@@ -36,7 +36,7 @@ struct VisualizerFrame
     float ringRadius (int i) const;
     float ringPhase (int i) const;
     float ringScale (int i) const;
-    float ringRotation (int i) const;
+    static float ringRotation (int i);
     juce::Colour ringColour (int i) const;     // opaque
     float ringFade (int i) const;              // 0..1; the last ring fades with the fraction of ringsF
     juce::Colour ringFillColour (int i) const;

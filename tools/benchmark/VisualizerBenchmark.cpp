@@ -2,6 +2,7 @@
 // preset sounding through the real processor: the animation and the output ring move between frames as they
 // do every 33 ms in the window, and only the drawing is timed.
 
+#include "tests/support/LiteralVisualizerFrame.h"
 #include "tests/support/PresetPlayer.h"
 #include "ui/PanelFills.h"
 #include "ui/RadialVisualizer.h"
@@ -12,9 +13,11 @@ namespace
 {
 constexpr int kDesignWidth = 612, kDesignHeight = 350;
 
+// Arguments: the window scale in percent, and 1 to draw the plain way instead (for comparison).
 void drawFrames (benchmark::State& state, const char* presetName, std::initializer_list<int> chord, bool valuesFull = false)
 {
     const float scale = (float) state.range (0) / 100.0f;
+    const bool plainDrawing = state.range (1) != 0;
 
     ZevraAudioProcessor processor;
     zevratest::PresetPlayer player (processor);
@@ -57,7 +60,10 @@ void drawFrames (benchmark::State& state, const char* presetName, std::initializ
 
         juce::Graphics g (page);
         g.addTransform (juce::AffineTransform::scale (scale));
-        visualizer.paint (g);
+        if (plainDrawing)
+            zevratest::paintVisualizerFrameLiterally (g, visualizer, (float) kDesignWidth, (float) kDesignHeight);
+        else
+            visualizer.paint (g);
         benchmark::DoNotOptimize (page.getPixelAt (0, 0));
     }
 
@@ -76,5 +82,5 @@ void BM_VisualizerFrame_AllValuesFull (benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK (BM_VisualizerFrame_BusyPreset)->ArgName ("scale_percent")->Arg (100)->Arg (125)->Unit (benchmark::kMicrosecond);
-BENCHMARK (BM_VisualizerFrame_AllValuesFull)->ArgName ("scale_percent")->Arg (100)->Arg (125)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_VisualizerFrame_BusyPreset)->ArgNames ({ "scale_percent", "plain" })->ArgsProduct ({ { 100, 125 }, { 0, 1 } })->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_VisualizerFrame_AllValuesFull)->ArgNames ({ "scale_percent", "plain" })->ArgsProduct ({ { 100, 125 }, { 0, 1 } })->Unit (benchmark::kMicrosecond);
