@@ -1,8 +1,7 @@
 #pragma once
 
-// A small popup list of shape drawings, one row per choice, under the control that opened it: the current
-// choice and the row under the mouse are highlighted, and a click on a row reports it through onSelect.
-// The waveform list and the LFO shape picker are this list with their own rows.
+// A small popup list of shape drawings, one row per choice, opened under a control: the waveform list and
+// the LFO shape picker are this list with their own rows.
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -7,7 +7,7 @@
 namespace
 {
 // The software renderer sizes a shape's edge table to the whole clip, not to the shape: clipping to the
-// shape's own bounds first draws exactly the same pixels for a fraction of the work.
+// shape's own bounds first draws exactly the same pixels with less work.
 void fillWithin (juce::Graphics& g, const juce::Path& path)
 {
     const juce::Graphics::ScopedSaveState state (g);
@@ -28,11 +28,16 @@ void strokeWithin (juce::Graphics& g, const juce::Path& path, float thickness, j
 void segmentOutline (juce::Path& outline, float x1, float y1, float x2, float y2, float thickness)
 {
     float dx = x2 - x1, dy = y2 - y1;
-    const float offset = 0.5f * thickness / std::sqrt (dx * dx + dy * dy);
+    const float length = std::sqrt (dx * dx + dy * dy);
+    outline.clear();
+
+    if (length == 0.0f)
+        return; // nothing to draw, as the stroker would draw nothing
+
+    const float offset = 0.5f * thickness / length;
     dx *= offset;
     dy *= offset;
 
-    outline.clear();
     outline.setUsingNonZeroWinding (true);
     outline.startNewSubPath (x1 - dy, y1 + dx);
     outline.lineTo (x1 + dy, y1 - dx);

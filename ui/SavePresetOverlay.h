@@ -1,8 +1,7 @@
 #pragma once
 
-// The dialog in which the user names a preset to save: a dark veil over the whole page with a centred box
-// holding a name field, CANCEL and SAVE. It knows nothing of presets; it hands the trimmed name to onSave,
-// and when that reports a failure it stays open with the name and says so.
+// The dialog in which the user names a preset to save: a dark veil over the page with a centred box holding a
+// name field, CANCEL and SAVE; it hands the trimmed name to onSave and stays open when that reports a failure.
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

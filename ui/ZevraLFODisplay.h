@@ -1,8 +1,7 @@
 #pragma once
 
-// The LFO panel: one period of the current LFO shape between a left and a right arrow that step through the
-// five shapes; a click between them opens a list of the shapes under the panel. It reads the shape whenever
-// it paints.
+// The LFO panel: one period of the current LFO shape between arrows that step through the five shapes; a
+// click between them opens a list of the shapes under the panel.
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
