@@ -35,8 +35,11 @@ VisualizerFrame makeVisualizerFrame (const float (&values)[VisualizerFrame::kNum
     f.ringCount = (int) std::ceil (f.ringsF);
     f.lastFade = f.ringsF - std::floor (f.ringsF);
 
+    // Largest first, equal values keeping their order: an insertion sort, stable and free of allocation.
     std::iota (std::begin (f.order), std::end (f.order), 0);
-    std::stable_sort (std::begin (f.order), std::end (f.order), [&] (int a, int b) { return values[a] > values[b]; });
+    for (int i = 1; i < VisualizerFrame::kNumValues; ++i)
+        for (int j = i; j > 0 && values[f.order[j - 1]] < values[f.order[j]]; --j)
+            std::swap (f.order[j - 1], f.order[j]);
 
     float total = 0.001f, sumR = 0.0f, sumG = 0.0f, sumB = 0.0f;
     for (int i = 0; i < VisualizerFrame::kNumValues; ++i)
