@@ -10,8 +10,7 @@ void ZevraAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     auto state = apvts.copyState();
 
-    if (presetManager != nullptr)
-        state.setProperty ("currentPreset", presetManager->getCurrentIndex(), nullptr);
+    state.setProperty ("currentPreset", presetManager->getCurrentIndex(), nullptr);
 
     state.setProperty ("uiScale", (double) uiScale.load(), nullptr);
 
@@ -35,9 +34,6 @@ void ZevraAudioProcessor::setStateInformation (const void* data, int sizeInBytes
 
     apvts.replaceState (tree);
 
-    if (presetManager != nullptr)
-    {
-        presetManager->setCurrentIndex (index);
-        presetManager->captureSnapshot();
-    }
+    presetManager->setCurrentIndex (index);
+    presetManager->captureSnapshot();
 }

@@ -1,5 +1,7 @@
 #include "engine/VoiceRenderer.h"
 
+#include "engine/OscillatorTuning.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -86,7 +88,7 @@ ModulatedValues modulate (const StretchConstants& c, const double (&lfoValues)[k
     v.chaos = unitClamp (target (modTargetChaos));
     v.tone = offset (modTargetTone);
     v.tame = unitClamp (target (modTargetTame));
-    v.detune = unitClamp (target (modTargetDetune)) * 0.005;
+    v.detune = unitClamp (target (modTargetDetune)) * kMaxDetuneSpread;
     return v;
 }
 
@@ -145,7 +147,7 @@ struct Increments
 
 Increments incrementsFor (double hz, double ratio, double detune, double sampleRate) noexcept
 {
-    const double r = ratio * 3.75 + 0.25;
+    const double r = modulatorRatio (ratio);
     return { (hz - hz * detune / 2.0) * kTwoPi / sampleRate,
              (hz + hz * detune / 2.0) * kTwoPi / sampleRate,
              hz * r * kTwoPi / sampleRate };

@@ -7,15 +7,14 @@ ZevraAudioProcessor::ZevraAudioProcessor()
     : juce::AudioProcessor (BusesProperties()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-      apvts (*this, nullptr, "PARAMETERS", createParameterLayout())
+      apvts (*this, nullptr, "PARAMETERS", createParameterLayout()),
+      presetManager (std::make_unique<PresetManager> (apvts))
 {
     for (auto& sample : scopeBuffer)
         sample.store (0.0f, std::memory_order_relaxed);
 
     for (auto& value : lfoDisplayValues)
         value.store (0.0f, std::memory_order_relaxed);
-
-    presetManager = std::make_unique<PresetManager> (apvts);
 }
 
 ZevraAudioProcessor::~ZevraAudioProcessor() = default;

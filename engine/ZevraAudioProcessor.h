@@ -61,7 +61,8 @@ public:
     std::atomic<float> lfoDisplayValues[kNumLfos];
     std::atomic<float> modEnvDisplayLevel { 0.0f };
 
-    std::unique_ptr<PresetManager> presetManager;
+    // Created with the processor and destroyed with it: never null, so no caller checks.
+    const std::unique_ptr<PresetManager> presetManager;
     std::atomic<float> uiScale { 1.0f };
 
     SynthVoice voices[kNumVoices];

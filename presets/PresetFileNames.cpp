@@ -6,9 +6,16 @@ constexpr int kMaxStemCharacters = 100;
 constexpr int kMaxStemBytes = 200;
 constexpr int kMaxClashNumber = 9999;
 
-juce::String trimDotsAndSpaces (const juce::String& text)
+juce::juce_wchar safeCharacter (juce::juce_wchar c)
 {
-    return text.trim().trimCharactersAtStart (". ").trimCharactersAtEnd (". ");
+    const auto unsafe = c < 32 || c == 127 || juce::CharPointer_ASCII ("/\\:*?\"<>|").indexOf (c) >= 0;
+    return unsafe ? juce::juce_wchar ('_') : c;
+}
+
+// Left off both ends: Windows drops trailing dots and spaces, and a leading dot hides the file.
+bool isTrimmed (juce::juce_wchar c)
+{
+    return c == '.' || juce::CharacterFunctions::isWhitespace (c);
 }
 
 // Windows keeps these names for devices whatever the extension.
@@ -31,21 +38,31 @@ bool exists (const juce::File& file)
 
 juce::String safeFileStem (const juce::String& text)
 {
-    juce::String replaced;
+    auto p = text.getCharPointer();
 
-    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
+    while (! p.isEmpty() && isTrimmed (safeCharacter (*p)))
+        ++p;
+
+    // Only what the stem can hold is read, so a huge text costs no more than a short one.
+    juce::String stem;
+    int characters = 0;
+    size_t bytes = 0;
+
+    for (; ! p.isEmpty() && characters < kMaxStemCharacters; ++p)
     {
-        const auto c = *p;
-        const auto unsafe = c < 32 || c == 127 || juce::String ("/\\:*?\"<>|").containsChar (c);
-        replaced += unsafe ? juce::juce_wchar ('_') : c;
+        const auto c = safeCharacter (*p);
+        const auto size = juce::CharPointer_UTF8::getBytesRequiredFor (c);
+
+        if (bytes + size > (size_t) kMaxStemBytes)
+            break;
+
+        stem += c;
+        ++characters;
+        bytes += size;
     }
 
-    auto stem = trimDotsAndSpaces (replaced).substring (0, kMaxStemCharacters);
-
-    while (stem.getNumBytesAsUTF8() > (size_t) kMaxStemBytes)
+    while (stem.isNotEmpty() && isTrimmed (stem.getLastCharacter()))
         stem = stem.dropLastCharacters (1);
-
-    stem = trimDotsAndSpaces (stem);
 
     if (isReservedDeviceName (stem))
         stem = "_" + stem;

@@ -203,24 +203,34 @@ int PresetManager::importBank (const juce::File& folder)
     bankDocument.setAttribute ("name", bankName);
     writeDocument (bankDocument, bankFolder.getChildFile ("bank.xml"));
 
+    // The name the scan will list the bank under.
+    const auto listedBankName = bankNameOf (bankFolder);
+    juce::StringArray importedKeys;
     int count = 0;
 
     for (const auto& file : findXmlFilesRecursively (folder))
     {
         // The copy is written from the bytes that were checked, not copied from the file again.
         const auto bytes = readRegularFileBounded (file, safexml::kMaxBytes);
+        const auto xml = bytes.has_value() ? safexml::parse (*bytes) : nullptr;
 
-        if (! bytes.has_value() || ! isPresetDocument (safexml::parse (*bytes).get()))
+        if (! isPresetDocument (xml.get()))
             continue;
 
         const auto destination = clashFreeDestination (bankFolder, file.getFileName());
 
         if (isInsidePresetsFolder (destination) && destination.replaceWithData (bytes->getData(), bytes->getSize()))
+        {
             ++count;
+            importedKeys.add (listedBankName + "/" + xml->getStringAttribute ("name", destination.getFileNameWithoutExtension()));
+        }
     }
 
     if (count > 0)
+    {
+        unhidePresets (importedKeys);
         rescanPresets();
+    }
 
     return count;
 }
@@ -245,6 +255,7 @@ bool PresetManager::deletePreset (int index)
     else
     {
         hiddenKeys.addIfNotAlreadyThere (key);
+        pendingUnhides.removeString (key);
         saveHiddenList();
     }
 

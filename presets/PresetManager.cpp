@@ -105,10 +105,22 @@ void PresetManager::loadPreset (int index)
     currentIndex = index;
     const auto& entry = presets[(size_t) index];
 
-    if (entry.file.getFullPathName().isEmpty() || ! entry.file.existsAsFile())
-        applyFactoryValues (entry);
-    else
-        applyPresetFile (entry.file);
+    {
+        // A preset is loaded at the user's request, and a VST3 host takes parameter changes only inside
+        // a gesture: the whole load is one gesture on every parameter.
+        const auto& parameters = apvts.processor.getParameters();
+
+        for (auto* parameter : parameters)
+            parameter->beginChangeGesture();
+
+        if (entry.file.getFullPathName().isEmpty() || ! entry.file.existsAsFile())
+            applyFactoryValues (entry);
+        else
+            applyPresetFile (entry.file);
+
+        for (auto* parameter : parameters)
+            parameter->endChangeGesture();
+    }
 
     captureSnapshot();
 }
@@ -220,8 +232,14 @@ bool PresetManager::saveUserPreset (const juce::String& name)
     if (auto stateXml = apvts.copyState().createXml())
         state->addChildElement (stateXml.release());
 
-    if (! writeDocument (document, file))
+    // A file the reader would refuse is never written: the preset would vanish at the next start.
+    juce::MemoryOutputStream text;
+    document.writeTo (text);
+
+    if (text.getDataSize() > safexml::kMaxBytes || ! writeDocument (document, file))
         return false;
+
+    unhidePresets ({ "User/" + name });
 
     const auto findUserEntry = [this, &name]
     {

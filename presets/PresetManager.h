@@ -89,6 +89,10 @@ public:
     // Keys whose tag this instance erased explicitly, also when it did not know of a tag there.
     juce::StringArray pendingTagErasures;
 
+    // Keys of presets the user saved or imported again, which the next write of "hidden.xml" takes out
+    // also when another instance put them there.
+    juce::StringArray pendingUnhides;
+
 private:
     bool isValidIndex (int index) const;
     juce::File getHiddenFile() const;
@@ -96,6 +100,10 @@ private:
     bool writeDocument (const juce::XmlElement& document, const juce::File& destination) const;
     juce::File userFileForSaving (const juce::String& name);
     void stepPreset (bool forward);
+
+    // Saving or importing a preset is the user asking for it: its key leaves the hidden list, here and
+    // in "hidden.xml", so it is listed again after the next start.
+    void unhidePresets (const juce::StringArray& keys);
 
     JUCE_DECLARE_NON_COPYABLE (PresetManager)
 };

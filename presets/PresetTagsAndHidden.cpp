@@ -1,11 +1,14 @@
 // Tag colours ("tags.xml") and the hidden list ("hidden.xml"). Several instances share these files,
-// so a save re-reads the file and applies only this instance's own changes before writing it back.
+// so a save re-reads the file and applies only this instance's own changes before writing it back. A
+// file that is there but cannot be read is set aside, never overwritten.
 
 #include "presets/PresetManager.h"
 
 #include "presets/SafeXmlReader.h"
+#include "presets/UnreadableFileSetAside.h"
 #include "presets/XmlNumbers.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace
@@ -71,7 +74,12 @@ void PresetManager::saveTags()
         return;
 
     const auto file = getTagsFile();
-    auto merged = readTagsFile (file).value_or (tagsOnDisk);
+    const auto onDisk = readTagsFile (file);
+
+    if (! onDisk.has_value() && ! setAsideUnreadableFile (file))
+        return;
+
+    auto merged = onDisk.value_or (tagsOnDisk);
 
     for (const auto& key : pendingTagErasures)
         merged.erase (key);
@@ -149,11 +157,19 @@ void PresetManager::saveHiddenList()
         return;
 
     const auto file = getHiddenFile();
-    auto merged = readHiddenFile (file).value_or (hiddenKeysOnDisk);
+    const auto onDisk = readHiddenFile (file);
+
+    if (! onDisk.has_value() && ! setAsideUnreadableFile (file))
+        return;
+
+    auto merged = onDisk.value_or (hiddenKeysOnDisk);
 
     for (const auto& key : hiddenKeysOnDisk)
         if (! hiddenKeys.contains (key))
             merged.removeString (key);
+
+    for (const auto& key : pendingUnhides)
+        merged.removeString (key);
 
     for (const auto& key : hiddenKeys)
         if (! hiddenKeysOnDisk.contains (key))
@@ -169,4 +185,32 @@ void PresetManager::saveHiddenList()
 
     hiddenKeys = merged;
     hiddenKeysOnDisk = std::move (merged);
+    pendingUnhides.clear();
+}
+
+void PresetManager::unhidePresets (const juce::StringArray& keys)
+{
+    bool hiddenHere = false;
+
+    for (const auto& key : keys)
+    {
+        hiddenHere = hiddenHere || hiddenKeys.contains (key);
+        hiddenKeys.removeString (key);
+    }
+
+    if (isMemoryOnly())
+        return;
+
+    // Another instance may have hidden one of them since this one read the list.
+    const auto onDisk = readHiddenFile (getHiddenFile());
+    const auto hiddenOnDisk = onDisk.has_value()
+                              && std::any_of (keys.begin(), keys.end(), [&] (const juce::String& key) { return onDisk->contains (key); });
+
+    if (! hiddenHere && ! hiddenOnDisk)
+        return;
+
+    for (const auto& key : keys)
+        pendingUnhides.addIfNotAlreadyThere (key);
+
+    saveHiddenList();
 }

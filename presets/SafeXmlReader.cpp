@@ -191,9 +191,9 @@ namespace safexml
 {
 bool isAcceptable (const juce::String& text)
 {
-    if (text.getNumBytesAsUTF8() > kMaxBytes
-        || text.containsIgnoreCase ("<!DOCTYPE")
-        || text.containsIgnoreCase ("<!ENTITY"))
+    // Declarations (DOCTYPE, ENTITY and the like) are refused by the walk itself, wherever markup starts
+    // with "<!" other than a comment or CDATA; inside comments, CDATA and attribute values they are text.
+    if (text.getNumBytesAsUTF8() > kMaxBytes)
         return false;
 
     auto p = text.getCharPointer();

@@ -21,8 +21,47 @@ int readDecimalInt (const juce::String& text)
     return (int) (negative ? -magnitude : magnitude);
 }
 
+namespace
+{
+// The framework's number parser accumulates the exponent in an int, which overflows from ten
+// significant digits on. Scans as that parser does: white space, a sign, digits with at most one
+// point, then the exponent.
+bool hasAbsurdExponent (const juce::String& text)
+{
+    auto p = text.getCharPointer().findEndOfWhitespace();
+
+    if (*p == '-' || *p == '+')
+        ++p;
+
+    for (bool point = false; p.isDigit() || (! point && *p == '.'); ++p)
+        point = point || *p == '.';
+
+    if (*p != 'e' && *p != 'E')
+        return false;
+
+    ++p;
+
+    if (*p == '-' || *p == '+')
+        ++p;
+
+    while (*p == '0')
+        ++p;
+
+    int digits = 0;
+
+    for (; p.isDigit(); ++p)
+        if (++digits >= 10)
+            return true;
+
+    return false;
+}
+} // namespace
+
 std::optional<float> readFiniteFloat (const juce::var& value)
 {
+    if (value.isString() && hasAbsurdExponent (value.toString()))
+        return std::nullopt;
+
     const auto number = (double) value;
 
     if (! std::isfinite (number) || std::abs (number) > (double) std::numeric_limits<float>::max())

@@ -2,7 +2,8 @@
 
 // Numbers read from XML attribute text. Integers follow the framework's decimal rule (leading white
 // space, optional sign, digits up to the first other character, none giving 0) but saturate instead
-// of overflowing; reals are refused when they are not finite or do not fit a float.
+// of overflowing; reals are refused when they are not finite, do not fit a float, or carry an exponent
+// of ten or more digits (which the framework's own parser cannot read safely).
 
 #include <juce_core/juce_core.h>
 

@@ -480,5 +480,7 @@ TEST (FactoryBank, ValuesFinerThanTheStepAreKeptAndSnapOnlyOnLoad)
         EXPECT_NEAR (snappedRatios.at (value), snapped, 1.0e-6) << value;
     }
 
-    EXPECT_EQ (overridesOf (*findRow ("Leads - Trance Lead")).at ("ratio"), 0.4667f);
+    const auto* tranceLead = findRow ("Leads - Trance Lead");
+    ASSERT_NE (tranceLead, nullptr);
+    EXPECT_EQ (overridesOf (*tranceLead).at ("ratio"), 0.4667f);
 }

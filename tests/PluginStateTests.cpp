@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace zevratest;
 
 namespace
@@ -78,7 +80,7 @@ TEST (PluginState, BlobIsTheBinaryXmlFormOnOneLine)
     ASSERT_NE (xml, nullptr);
     EXPECT_EQ (xml->getIntAttribute ("currentPreset", -2), 0);
     EXPECT_EQ (xml->getDoubleAttribute ("uiScale"), 1.0);
-    EXPECT_EQ (xml->getNumChildElements(), (int) kParameterTable.size());
+    ASSERT_EQ (xml->getNumChildElements(), (int) kParameterTable.size());
     EXPECT_EQ (xml->getChildElement (0)->getTagName(), "PARAM");
 }
 
@@ -172,6 +174,43 @@ TEST (PluginState, NonFiniteParameterValuesTakeTheDefault)
     }
 }
 
+TEST (PluginState, NumbersWithAbsurdExponentsCountAsMissingInStateAndPresetFiles)
+{
+    // The framework's number parser overflows on exponents of ten or more significant digits.
+    struct Case { const char* text; std::optional<float> value; };
+    const Case cases[] {
+        { "1e9999999999", std::nullopt },
+        { "-1e-99999999999", std::nullopt },
+        { "5e4294967296", std::nullopt }, // wraps to 5 in an unchecked parser
+        { " +2.5E+00012345678901", std::nullopt },
+        { "0.5", 0.5f },
+        { "1e3", 1000.0f },
+        { "-1.2e0000000001", -12.0f }, // leading zeros are no digits of the exponent
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.text);
+        const juce::String text (c.text);
+        const auto master = c.value.has_value() ? juce::jlimit (-24.0f, 6.0f, *c.value) : 0.0f; // missing: the default
+        const auto parameters = R"(<PARAMETERS><PARAM id="master" value=")" + text + R"("/></PARAMETERS>)";
+
+        auto processor = makeProcessor();
+        processor->uiScale = 1.2f;
+        setValue (*processor, "master", -6.0f);
+        restore (*processor, blobOf (parameters.replace ("<PARAMETERS>", R"(<PARAMETERS uiScale=")" + text + R"(">)")));
+        EXPECT_EQ (processor->uiScale.load(), c.value.value_or (1.0f));
+        EXPECT_NEAR (valueOf (*processor, "master"), master, 1.0e-4f);
+
+        ManagerRig rig;
+        writeText (rig.userFolder().getChildFile ("n.xml"), presetText ("Numbers", parameters));
+        rig.reopen();
+        setValue (*rig.processor, "master", -6.0f);
+        rig.manager->loadPreset (indexOfName (*rig.manager, "Numbers", "User"));
+        EXPECT_NEAR (valueOf (*rig.processor, "master"), master, 1.0e-4f);
+    }
+}
+
 TEST (PluginState, AcceptsTheRootNameInAnyLetterCase)
 {
     auto processor = makeProcessor();
@@ -257,19 +296,4 @@ TEST (PluginState, ASecondSaveWritesTheCurrentIndexAndScaleAgain)
     ASSERT_NE (xml, nullptr);
     EXPECT_EQ (xml->getIntAttribute ("currentPreset"), 0);
     EXPECT_EQ (xml->getDoubleAttribute ("uiScale"), 2.0);
-}
-
-TEST (PluginState, WorksWithoutAPresetLibrary)
-{
-    auto processor = makeProcessor();
-    processor->presetManager.reset();
-    processor->uiScale = 0.9f;
-
-    const auto xml = xmlOf (stateOf (*processor));
-    ASSERT_NE (xml, nullptr);
-    EXPECT_FALSE (xml->hasAttribute ("currentPreset"));
-
-    restore (*processor, blobOf (R"(<PARAMETERS currentPreset="0" uiScale="1.2"><PARAM id="ratio" value="0.7"/></PARAMETERS>)"));
-    EXPECT_NEAR (valueOf (*processor, "ratio"), 0.7f, 1.0e-6f);
-    EXPECT_EQ (processor->uiScale.load(), 1.2f);
 }

@@ -4,13 +4,15 @@
 
 #include "presets/PresetManager.h"
 #include "presets/PresetsLocation.h"
+#include "presets/SafeXmlReader.h"
 #include "support/PresetTestSupport.h"
 #include "support/ScopedHome.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/fsuid.h>
 #include <sys/stat.h>
-
+#include <unistd.h>
 
 using namespace zevratest;
 
@@ -42,6 +44,56 @@ std::vector<Row> fileRows (const PresetManager& manager)
 juce::String bareFile (const juce::String& root, const juce::String& attributes = {})
 {
     return "<" + root + (attributes.isEmpty() ? "" : " " + attributes) + "/>";
+}
+
+// Root reads files without read permission all the same. For the length of a scope, this thread's file
+// access runs as "nobody" instead, so such files cannot be read here either; the given folders are
+// opened up for it. Nothing changes for a user other than root.
+class ScopedUnprivilegedFileAccess
+{
+public:
+    explicit ScopedUnprivilegedFileAccess (std::initializer_list<juce::File> foldersToOpen)
+    {
+        if (::geteuid() != 0)
+            return;
+
+        for (const auto& folder : foldersToOpen)
+            ::chmod (folder.getFullPathName().toRawUTF8(), 0777);
+
+        ::setfsgid (kNobody);
+        ::setfsuid (kNobody);
+        active = true;
+    }
+
+    ~ScopedUnprivilegedFileAccess()
+    {
+        if (active)
+        {
+            ::setfsuid (0);
+            ::setfsgid (0);
+        }
+    }
+
+private:
+    static constexpr unsigned kNobody = 65534;
+    bool active = false;
+    JUCE_DECLARE_NON_COPYABLE (ScopedUnprivilegedFileAccess)
+};
+
+bool canRead (const juce::File& file)
+{
+    return juce::FileInputStream (file).openedOk();
+}
+
+juce::StringArray fileNamesIn (const juce::File& folder)
+{
+    juce::StringArray names;
+
+    for (const auto& file : folder.findChildFiles (juce::File::findFiles, false, "*"))
+        names.add (file.getFileName());
+
+    names.sort (false);
+    return names;
 }
 
 const juce::String crlf = "\r\n";
@@ -161,7 +213,7 @@ TEST (PresetFolder, MovesLooseFilesIntoUserWithNumberedNames)
     writeText (presets.getChildFile ("bank.xml"), presetText ("Not moved"));
     rig.reopen();
 
-    const auto nameIn = [] (const juce::File& file) { return juce::parseXML (file)->getStringAttribute ("name"); };
+    const auto nameIn = [] (const juce::File& file) { return attributeIn (file, "name"); };
     EXPECT_EQ (nameIn (user.getChildFile ("a_2.xml")), "Loose a");
     EXPECT_EQ (nameIn (user.getChildFile ("v1.2_1.xml")), "Loose v");
     EXPECT_EQ (nameIn (user.getChildFile ("Lead.xml")), "Lead");
@@ -187,7 +239,7 @@ TEST (PresetFolder, RewritesTagKeysOfTheEarlierFormatOnce)
 
     const std::map<juce::String, int> expected { { "Factory/Init", 2 }, { "Pack/x", 1 }, { "User/Mine", 3 } };
     EXPECT_EQ (rig.manager->tags, expected);
-    EXPECT_EQ (juce::parseXML (tagsFile)->getChildElement (0)->getStringAttribute ("name"), "Factory/Init");
+    EXPECT_EQ (attributeIn (tagsFile, "name", true), "Factory/Init");
 
     // With no old keys left the file is not touched again.
     const juce::String current = R"(<ZevraTags><Tag name="User/Mine" colour="3"/></ZevraTags>)";
@@ -210,7 +262,7 @@ TEST (PresetFolder, ImportsNestedFoldersSideBySide)
     EXPECT_EQ (rig.manager->importBank (source), 3);
 
     const auto bank = rig.presetsFolder().getChildFile ("Source Pack");
-    EXPECT_EQ (juce::parseXML (bank.getChildFile ("bank.xml"))->getStringAttribute ("name"), "Source Pack");
+    EXPECT_EQ (attributeIn (bank.getChildFile ("bank.xml"), "name"), "Source Pack");
     const auto sizeOf = [] (const juce::File& file) { return juce::String (file.getSize()); };
     juce::StringArray expected;
     expected.add ("a.xml: " + sizeOf (source.getChildFile ("a.xml")));
@@ -459,6 +511,176 @@ TEST (PresetFolder, InstancesOnOneFolderKeepEachOthersTagsAndHiddenPresets)
     PresetManager third (processor.apvts, rig.presetsFolder());
     EXPECT_EQ (third.hiddenKeys, juce::StringArray ({ "Factory/Gone one", "Factory/Gone two", "Factory/Init" }));
     EXPECT_EQ (indexOfName (third, "Init", "Factory"), -1);
+}
+
+TEST (PresetFolder, SavingAPresetAgainTakesItOffTheHiddenList)
+{
+    // Either instance of a pair on one folder saves it again, or one instance whose file of it was
+    // removed outside the program.
+    enum class Saver { instanceThatDeletedFirst, instanceThatHidIt, singleInstance };
+
+    for (const auto saver : { Saver::instanceThatDeletedFirst, Saver::instanceThatHidIt, Saver::singleInstance })
+    {
+        SCOPED_TRACE ((int) saver);
+        ManagerRig rig;
+        auto& processor = *rig.processor;
+        writeText (rig.userFolder().getChildFile ("Shared.xml"), presetText ("Shared"));
+        PresetManager first (processor.apvts, rig.presetsFolder());
+        PresetManager stale (processor.apvts, rig.presetsFolder());
+
+        // Another hidden preset, which must stay hidden.
+        ASSERT_TRUE (first.deletePreset (indexOfName (first, "Init", "Factory")));
+
+        if (saver == Saver::singleInstance)
+            rig.userFolder().getChildFile ("Shared.xml").deleteFile();
+        else
+            ASSERT_TRUE (first.deletePreset (indexOfName (first, "Shared", "User")));
+
+        // Its file is gone, so deleting it hides it.
+        ASSERT_TRUE (stale.deletePreset (indexOfName (stale, "Shared", "User")));
+        ASSERT_TRUE (PresetManager (processor.apvts, rig.presetsFolder()).hiddenKeys.contains ("User/Shared"));
+
+        auto& saving = saver == Saver::instanceThatDeletedFirst ? first : stale;
+        setValue (processor, "ratio", 0.7f);
+        ASSERT_TRUE (saving.saveUserPreset ("Shared"));
+        EXPECT_FALSE (saving.hiddenKeys.contains ("User/Shared"));
+        setValue (processor, "ratio", 0.2f);
+
+        PresetManager later (processor.apvts, rig.presetsFolder());
+        EXPECT_EQ (later.hiddenKeys, juce::StringArray ({ "Factory/Init" }));
+        const auto index = indexOfName (later, "Shared", "User");
+        ASSERT_GE (index, 0);
+        later.loadPreset (index);
+        EXPECT_NEAR (valueOf (processor, "ratio"), 0.7f, 1.0e-6f);
+    }
+}
+
+TEST (PresetFolder, SavingAPresetNobodyHidLeavesTheHiddenListAlone)
+{
+    ManagerRig rig;
+    const auto hiddenFile = rig.presetsFolder().getChildFile ("hidden.xml");
+
+    ASSERT_TRUE (rig.manager->saveUserPreset ("Fresh"));
+    EXPECT_FALSE (hiddenFile.exists());
+
+    // Not even rewritten when it lists other presets.
+    const juce::String other = R"(<HiddenPresets><Preset key="User/Other"/></HiddenPresets>)";
+    writeText (hiddenFile, other);
+    ASSERT_TRUE (rig.manager->saveUserPreset ("Fresh"));
+    EXPECT_EQ (readText (hiddenFile), other);
+}
+
+TEST (PresetFolder, ImportingABankAgainTakesItsPresetsOffTheHiddenList)
+{
+    ManagerRig rig;
+    const auto source = rig.temp / "Pack";
+    writeText (source.getChildFile ("a.xml"), presetText ("A"));
+    writeText (source.getChildFile ("b.xml"), presetText ("B"));
+    ASSERT_EQ (rig.manager->importBank (source), 2);
+
+    // A's file vanished after the scan: deleting it hides it. Another instance hid B the same way.
+    PresetManager other (rig.processor->apvts, rig.presetsFolder());
+    rig.presetsFolder().getChildFile ("Pack/a.xml").deleteFile();
+    rig.presetsFolder().getChildFile ("Pack/b.xml").deleteFile();
+    ASSERT_TRUE (rig.manager->deletePreset (indexOfName (*rig.manager, "A", "Pack")));
+    ASSERT_TRUE (other.deletePreset (indexOfName (other, "B", "Pack")));
+    ASSERT_TRUE (rig.manager->deletePreset (indexOfName (*rig.manager, "Init", "Factory")));
+
+    EXPECT_EQ (rig.manager->importBank (source), 2);
+    EXPECT_GE (indexOfName (*rig.manager, "A", "Pack"), 0);
+    EXPECT_GE (indexOfName (*rig.manager, "B", "Pack"), 0);
+
+    rig.reopen();
+    EXPECT_EQ (rig.manager->hiddenKeys, juce::StringArray ({ "Factory/Init" }));
+    EXPECT_GE (indexOfName (*rig.manager, "A", "Pack"), 0);
+    EXPECT_GE (indexOfName (*rig.manager, "B", "Pack"), 0);
+}
+
+TEST (PresetFolder, AListFileThatCannotBeReadIsSetAsideNotOverwritten)
+{
+    const juce::String tagsText = R"(<ZevraTags><Tag name="User/Kept" colour="2"/></ZevraTags>)";
+    const juce::String hiddenText = R"(<HiddenPresets><Preset key="Factory/Kept"/></HiddenPresets>)";
+    const auto padding = "<!--" + juce::String::repeatedString ("x", (int) safexml::kMaxBytes) + "-->";
+
+    struct Case { const char* label; juce::String tags, hidden; bool writeOnly; };
+    const Case cases[] {
+        { "no read permission", tagsText, hiddenText, true },
+        { "malformed", tagsText.dropLastCharacters (1), hiddenText.dropLastCharacters (1), false },
+        { "a declaration", "<!DOCTYPE ZevraTags>" + tagsText, "<!ENTITY e \"x\">" + hiddenText, false },
+        { "another root", "<HiddenPresets/>", "<ZevraTags/>", false },
+        { "beyond the size bound", padding + tagsText, padding + hiddenText, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.label);
+        ManagerRig rig;
+        const auto presets = rig.presetsFolder();
+        const auto tagsFile = presets.getChildFile ("tags.xml");
+        const auto hiddenFile = presets.getChildFile ("hidden.xml");
+        juce::String taggedKey;
+
+        // The second round finds the first one's files set aside already.
+        for (const auto* suffix : { "", "-2" })
+        {
+            writeText (tagsFile, c.tags);
+            writeText (hiddenFile, c.hidden);
+
+            for (const auto& file : { tagsFile, hiddenFile })
+                ASSERT_EQ (::chmod (file.getFullPathName().toRawUTF8(), c.writeOnly ? 0200 : 0644), 0);
+
+            {
+                ScopedUnprivilegedFileAccess access ({ rig.temp.get(), presets });
+                ASSERT_EQ (canRead (tagsFile), ! c.writeOnly);
+
+                rig.reopen();
+                auto& manager = *rig.manager;
+                EXPECT_TRUE (manager.tags.empty());
+                EXPECT_TRUE (manager.hiddenKeys.isEmpty());
+
+                taggedKey = manager.getPresetKey (1);
+                manager.setPresetTag (1, 3);
+                ASSERT_TRUE (manager.deletePreset (indexOfName (manager, "Init", "Factory")));
+            }
+
+            for (const auto& [file, original] : { std::pair (tagsFile, c.tags), std::pair (hiddenFile, c.hidden) })
+            {
+                const auto setAside = file.getSiblingFile (file.getFileName() + ".unreadable" + suffix);
+                ::chmod (setAside.getFullPathName().toRawUTF8(), 0600);
+                EXPECT_TRUE (readText (setAside) == original) << setAside.getFileName();
+            }
+
+            PresetManager reader (rig.processor->apvts, presets);
+            EXPECT_EQ (reader.tags, (std::map<juce::String, int> { { taggedKey, 3 } }));
+            EXPECT_EQ (reader.hiddenKeys, juce::StringArray ({ "Factory/Init" }));
+        }
+
+        EXPECT_EQ (fileNamesIn (presets), juce::StringArray ({ "hidden.xml", "hidden.xml.unreadable", "hidden.xml.unreadable-2",
+                                                              "tags.xml", "tags.xml.unreadable", "tags.xml.unreadable-2" }));
+    }
+}
+
+TEST (PresetFolder, DeclarationsInsideCommentsLeaveAListFileReadable)
+{
+    ManagerRig rig;
+    const auto presets = rig.presetsFolder();
+    const juce::String comment = R"(<!-- an old note: <!ENTITY x "y"> <!DOCTYPE z> -->)";
+    writeText (presets.getChildFile ("tags.xml"), comment + R"(<ZevraTags><Tag name="User/Kept" colour="2"/></ZevraTags>)");
+    writeText (presets.getChildFile ("hidden.xml"), comment + R"(<HiddenPresets><Preset key="Factory/Kept"/></HiddenPresets>)");
+    rig.reopen();
+    auto& manager = *rig.manager;
+
+    EXPECT_EQ (manager.tags, (std::map<juce::String, int> { { "User/Kept", 2 } }));
+    EXPECT_EQ (manager.hiddenKeys, juce::StringArray ({ "Factory/Kept" }));
+
+    const auto taggedKey = manager.getPresetKey (1);
+    manager.setPresetTag (1, 3);
+    ASSERT_TRUE (manager.deletePreset (indexOfName (manager, "Init", "Factory")));
+
+    PresetManager reader (rig.processor->apvts, presets);
+    EXPECT_EQ (reader.tags, (std::map<juce::String, int> { { "User/Kept", 2 }, { taggedKey, 3 } }));
+    EXPECT_EQ (reader.hiddenKeys, juce::StringArray ({ "Factory/Kept", "Factory/Init" }));
+    EXPECT_EQ (fileNamesIn (presets), juce::StringArray ({ "hidden.xml", "tags.xml" }));
 }
 
 TEST (PresetFolder, HostileFilesAreSkippedWithoutTouchingAnythingOutside)

@@ -4,6 +4,8 @@
 #include "presets/FactoryBank.h"
 #include "presets/PresetManager.h"
 #include "presets/PresetOrder.h"
+#include "presets/SafeXmlReader.h"
+#include "support/GestureRecorder.h"
 #include "support/ParameterTable.h"
 #include "support/PresetTestSupport.h"
 
@@ -354,8 +356,8 @@ TEST (PresetManager, SavesAUserPresetAndOverwritesItUnderTheSameName)
     const auto second = manager.presets[(size_t) manager.getCurrentIndex()];
     EXPECT_EQ (second.name, "my lead");
     EXPECT_NE (second.file, file);
-    EXPECT_EQ (juce::parseXML (file)->getStringAttribute ("name"), "My Lead");
-    EXPECT_EQ (juce::parseXML (second.file)->getStringAttribute ("name"), "my lead");
+    EXPECT_EQ (attributeIn (file, "name"), "My Lead");
+    EXPECT_EQ (attributeIn (second.file, "name"), "my lead");
 }
 
 TEST (PresetManager, SavingNeverOverwritesAFileHoldingAnotherPreset)
@@ -367,7 +369,7 @@ TEST (PresetManager, SavingNeverOverwritesAFileHoldingAnotherPreset)
 
     ASSERT_TRUE (manager.saveUserPreset ("Lead"));
 
-    EXPECT_EQ (juce::parseXML (rig.userFolder().getChildFile ("Lead.xml"))->getStringAttribute ("name"), "Lead (old)");
+    EXPECT_EQ (attributeIn (rig.userFolder().getChildFile ("Lead.xml"), "name"), "Lead (old)");
     EXPECT_EQ (manager.presets[(size_t) manager.getCurrentIndex()].file, rig.userFolder().getChildFile ("Lead_1.xml"));
     EXPECT_GE (indexOfName (manager, "Lead (old)", "User"), 0);
 }
@@ -383,6 +385,7 @@ TEST (PresetManager, TypedNamesNeverLeaveTheUserFolder)
         "../escape", "../../escape", "/tmp/absolute", "a/b", "a\\b", "a:b", "con", "LPT1.txt", "bank", "Bank",
         " . ", "..", "", "tab\there", "quote\"<>|?*", juce::String::repeatedString ("x", 300),
         juce::String::repeatedString (juce::String::fromUTF8 ("\xc3\xa9"), 300),
+        juce::String::repeatedString (" .", 100000) + juce::String::repeatedString ("Huge ", 200000),
     };
 
     for (const auto& name : names)
@@ -430,6 +433,27 @@ TEST (PresetManager, AFailedSaveChangesNothing)
     EXPECT_EQ (manager.getCurrentIndex(), 0);
     EXPECT_TRUE (manager.isModified());
     EXPECT_EQ (indexOfName (manager, "Lost", "User"), -1);
+}
+
+TEST (PresetManager, APresetTooLargeToBeReadBackIsNotSaved)
+{
+    ManagerRig rig;
+    auto& manager = *rig.manager;
+    setValue (*rig.processor, "ratio", 0.9f);
+    const auto count = manager.getNumPresets();
+
+    // Its file would pass the reader's bound, so it would vanish at the next start.
+    EXPECT_FALSE (manager.saveUserPreset (juce::String::repeatedString ("x", (int) safexml::kMaxBytes)));
+    EXPECT_EQ (manager.getNumPresets(), count);
+    EXPECT_EQ (manager.getCurrentIndex(), 0);
+    EXPECT_TRUE (manager.isModified());
+    EXPECT_TRUE (listTree (rig.userFolder()).isEmpty());
+
+    // Just inside the bound it is saved and listed again after a restart.
+    const auto longest = juce::String::repeatedString ("y", (int) safexml::kMaxBytes - 16 * 1024);
+    ASSERT_TRUE (manager.saveUserPreset (longest));
+    rig.reopen();
+    EXPECT_GE (indexOfName (*rig.manager, longest, "User"), 0);
 }
 
 TEST (PresetManager, IsModifiedOnlyBeyondTheThreshold)
@@ -494,5 +518,28 @@ TEST (PresetManager, BuildingTheBankReplacesWhatTheListHeld)
         for (const auto& [id, value] : rows[i].overrides)
             expected[id] = value;
         EXPECT_EQ (manager.presets[i].values, expected);
+    }
+}
+
+TEST (PresetManager, LoadingAPresetIsOneHostGestureOnEveryParameter)
+{
+    ManagerRig rig;
+    auto& manager = *rig.manager;
+    auto& processor = *rig.processor;
+
+    moveEveryParameter (processor);
+    ASSERT_TRUE (manager.saveUserPreset ("Moved"));
+    const auto moved = manager.getCurrentIndex();
+    manager.loadPreset (0);
+
+    // A built-in preset (parameter by parameter) and a preset file (the whole tree replaced).
+    for (const auto index : { moved, 0 })
+    {
+        GestureRecorder recorder (processor);
+        manager.loadPreset (index);
+
+        EXPECT_TRUE (recorder.isBalanced()) << manager.getPresetName (index) << ": " << recorder.problems();
+        EXPECT_GT (recorder.writes(), 10) << manager.getPresetName (index);
+        EXPECT_EQ (recorder.gestures(), processor.getParameters().size()) << manager.getPresetName (index);
     }
 }

@@ -30,6 +30,12 @@ TEST (SafeXmlReader, LetsThroughWhatTheProgramWritesAndPlainHandEdits)
         "<a/>",
         "  <!-- before --> <?xml version=\"1.0\"?>\n<a x='1'   y = \"2\"><!-- inside -->text &amp; &lt;&gt;&quot;&apos;&#65;&#x263A;<![CDATA[<raw> & ]]></a> trailing",
         nested (safexml::kMaxDepth),
+        // Declarations are only refused where they are declarations: in comments, CDATA and attribute
+        // values they are text.
+        "<!-- <!DOCTYPE a [<!ENTITY e \"&e;&e;\">]> --><a/>",
+        "<a><!-- <!entity x \"y\"> <!DOCTYPE a> --></a>",
+        "<a><![CDATA[<!ENTITY x \"y\">]]></a>",
+        "<a b=\"<!ENTITY x 'y'>\" c='&lt;!DOCTYPE a&gt;'/>",
     };
 
     for (const auto& text : cases)
@@ -49,7 +55,10 @@ TEST (SafeXmlReader, RefusesWhatTheParserMishandles)
     const Case cases[] {
         { "internal DOCTYPE", "<!DOCTYPE a [<!ENTITY e \"&e;&e;\">]><a>&e;</a>" },
         { "external DOCTYPE", "<!DOCTYPE a SYSTEM \"other.dtd\"><a/>" },
-        { "ENTITY anywhere, any case", "<a><!-- <!entity x \"y\"> --></a>" },
+        { "DOCTYPE after a comment", "<!-- <!ENTITY x \"y\"> --><!DOCTYPE a [<!ENTITY e \"&e;&e;\">]><a>&e;</a>" },
+        { "DOCTYPE after the XML declaration", "<?xml version=\"1.0\"?>\n<!DOCTYPE a SYSTEM \"other.dtd\"><a/>" },
+        { "ENTITY declaration inside an element, any case", "<a><!-- --><!entity x \"y\"></a>" },
+        { "DOCTYPE after a comment that holds a comment opener", "<!-- <!-- --><!DOCTYPE a><a/>" },
         { "other declaration", "<a><!ELEMENT a ANY></a>" },
         { "unknown entity", "<a>&x;</a>" },
         { "unknown entity in an attribute", "<a b=\"&x;\"/>" },

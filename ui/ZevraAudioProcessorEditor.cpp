@@ -2,25 +2,582 @@
 
 #include "engine/ZevraAudioProcessor.h"
 #include "ui/PanelFills.h"
+#include "ui/CompleteGesture.h"
 #include "ui/ZevraColours.h"
+#include "ui/ZevraFonts.h"
 
-ZevraAudioProcessorEditor::ZevraAudioProcessorEditor (ZevraAudioProcessor& processorToEdit)
-    : juce::AudioProcessorEditor (processorToEdit), zevraProcessor (processorToEdit)
+#include <cmath>
+
+namespace
 {
+// Every ID the window names is one of the layout's; the table tests hold that.
+juce::RangedAudioParameter& parameterFor (juce::AudioProcessorValueTreeState& apvts, const char* parameterID)
+{
+    auto* parameter = apvts.getParameter (parameterID);
+    jassert (parameter != nullptr);
+    return *parameter;
+}
+
+bool isSwitchedOn (const juce::RangedAudioParameter& parameter)
+{
+    return parameter.getValue() > 0.5f;
+}
+
+// A click on a switch flips it as one complete gesture.
+void toggle (juce::RangedAudioParameter& parameter)
+{
+    setParameterAsCompleteGesture (parameter, isSwitchedOn (parameter) ? 0.0f : 1.0f);
+}
+
+void drawTextLeft (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area)
+{
+    g.drawText (text, area, juce::Justification::centredLeft, true);
+}
+
+// Footer text colours.
+const juce::Colour kFooterIdle { 0x40c8beaa };
+const juce::Colour kFooterHover { 0xb3c8beaa };
+const juce::Colour kFooterButtonIdle { 0x4dc8beaa };
+
+const juce::Point<float> kCentre { 330.0f, 247.0f };
+
+struct ConstellationAnchor
+{
+    float x, y;
+    bool leftSide;
+};
+
+// One per large knob, in the order of the knob accents.
+const ConstellationAnchor kConstellationAnchors[8] {
+    { 179.5f, 109.9f, true }, { 104.7f, 180.6f, true }, { 104.7f, 283.4f, true }, { 179.5f, 354.1f, true },
+    { 480.5f, 109.9f, false }, { 555.3f, 180.6f, false }, { 555.3f, 283.4f, false }, { 480.5f, 354.1f, false },
+};
+} // namespace
+
+//==============================================================================
+bool ZevraAudioProcessorEditor::HeaderHover::operator== (const HeaderHover& other) const
+{
+    return save == other.save && info == other.info && menu == other.menu && mono == other.mono
+        && legato == other.legato && octave == other.octave && effect == other.effect;
+}
+
+ZevraAudioProcessorEditor::UrlLauncher& ZevraAudioProcessorEditor::urlLauncher()
+{
+    static UrlLauncher launcher = [] (const juce::String& address) { juce::URL (address).launchInDefaultBrowser(); };
+    return launcher;
+}
+
+//==============================================================================
+ZevraAudioProcessorEditor::ContentWrapper::ContentWrapper (ZevraAudioProcessorEditor& owner) : editor (owner) {}
+
+void ZevraAudioProcessorEditor::ContentWrapper::mouseMove (const juce::MouseEvent& e) { editor.updateHeaderHover (e); }
+void ZevraAudioProcessorEditor::ContentWrapper::mouseExit (const juce::MouseEvent&) { editor.clearHeaderHover(); }
+void ZevraAudioProcessorEditor::ContentWrapper::mouseDown (const juce::MouseEvent& e) { editor.handleHeaderClick (e); }
+
+//==============================================================================
+ZevraAudioProcessorEditor::ZevraAudioProcessorEditor (ZevraAudioProcessor& processorToEdit)
+    : juce::AudioProcessorEditor (processorToEdit),
+      audioProcessor (processorToEdit),
+      presetManager (*processorToEdit.presetManager),
+      modPopup (processorToEdit.apvts),
+      octaveParameter (parameterFor (processorToEdit.apvts, kOctaveParameterID)),
+      monoParameter (parameterFor (processorToEdit.apvts, kMonoParameterID)),
+      legatoParameter (parameterFor (processorToEdit.apvts, kLegatoParameterID))
+{
+    for (size_t i = 0; i < kEffectToggles.size(); ++i)
+        bypassParameters[i] = &parameterFor (audioProcessor.apvts, kEffectToggles[i].bypassParameterID);
+
+    for (size_t i = 0; i < kConstellationParameterIDs.size(); ++i)
+        constellationParameters[i] = &parameterFor (audioProcessor.apvts, kConstellationParameterIDs[i]);
+
     setLookAndFeel (&windowLookAndFeel);
-    setSize (kDesignWidth, kDesignHeight);
+    addAndMakeVisible (content);
+
+    presetNameButton.setColour (juce::TextButton::buttonColourId, juce::Colour (0x08ffffff));
+    presetNameButton.setColour (juce::TextButton::textColourOffId, kText);
+    content.addAndMakeVisible (presetNameButton);
+
+    for (auto* button : { &prevPresetButton, &nextPresetButton })
+    {
+        button->setColour (juce::TextButton::buttonColourId, juce::Colour (0x00000000));
+        button->setColour (juce::TextButton::buttonOnColourId, juce::Colour (0x0fffffff));
+        button->setColour (juce::TextButton::textColourOffId, kTextFaint);
+        content.addAndMakeVisible (*button);
+    }
+
+    prevPresetButton.onClick = [this] { selectPreviousPreset(); };
+    nextPresetButton.onClick = [this] { selectNextPreset(); };
+
+    updatePresetNameLabel();
+
+    content.addChildComponent (modPopup);
+
+    for (size_t i = 0; i < kEffectToggles.size(); ++i)
+        shownEffectsOn[i] = isEffectOn ((int) i);
+    updateEffectBypassStates();
+
+    startTimer (33);
+
+    setResizable (true, true);
+    boundsConstrainer.setFixedAspectRatio ((double) kDesignWidth / (double) kDesignHeight);
+    boundsConstrainer.setSizeLimits (528, 600, 825, 938);
+    setConstrainer (&boundsConstrainer);
+
+    const auto scale = juce::jlimit (kMinScale, kMaxScale, audioProcessor.uiScale.load());
+    setSize (juce::roundToInt ((float) kDesignWidth * scale), juce::roundToInt ((float) kDesignHeight * scale));
+
+    layoutChildren();
 }
 
 ZevraAudioProcessorEditor::~ZevraAudioProcessorEditor()
 {
+    stopTimer();
+
+    // The menu would otherwise outlive the window it belongs to, drawn by a look and feel that is gone.
+    if (footerMenuPending)
+        juce::PopupMenu::dismissAllActiveMenus();
+
     setLookAndFeel (nullptr);
 }
 
+//==============================================================================
+void ZevraAudioProcessorEditor::resized()
+{
+    // A host may pass through a zero size while it arranges its windows: that scale would be singular.
+    if (getWidth() < 1 || getHeight() < 1)
+        return;
+
+    scaleFactor = (float) getWidth() / (float) kDesignWidth;
+    content.setTransform (juce::AffineTransform::scale (scaleFactor));
+    content.setBounds (0, 0, kDesignWidth, kDesignHeight);
+    audioProcessor.uiScale.store (scaleFactor);
+}
+
+void ZevraAudioProcessorEditor::layoutChildren()
+{
+    prevPresetButton.setBounds (197, 17, 28, 28);
+    presetNameButton.setBounds (225, 17, 210, 28);
+    nextPresetButton.setBounds (435, 17, 28, 28);
+}
+
+void ZevraAudioProcessorEditor::timerCallback()
+{
+    // One count for every open window of the module, so several windows together refresh no more often than one.
+    static int refreshTickCounter = 0;
+
+    if (++refreshTickCounter >= 8)
+    {
+        refreshTickCounter = 0;
+        updatePresetNameLabel();
+        updateEffectBypassStates();
+    }
+}
+
+//==============================================================================
+void ZevraAudioProcessorEditor::updatePresetNameLabel()
+{
+    const auto index = presetManager.getCurrentIndex();
+    const auto text = index < 0 ? juce::String ("---")
+                                : presetManager.getPresetName (index) + (presetManager.isModified() ? " *" : "");
+
+    if (text != presetNameButton.getButtonText())
+        presetNameButton.setButtonText (text);
+}
+
+void ZevraAudioProcessorEditor::updateEffectBypassStates()
+{
+    bool changed = false;
+
+    for (size_t i = 0; i < kEffectToggles.size(); ++i)
+    {
+        const auto on = isEffectOn ((int) i);
+        changed = changed || on != shownEffectsOn[i];
+        shownEffectsOn[i] = on;
+    }
+
+    if (changed)
+        repaint();
+}
+
+void ZevraAudioProcessorEditor::updateInfoMode()
+{
+    repaint();
+}
+
+bool ZevraAudioProcessorEditor::isEffectOn (int toggle) const
+{
+    return ! isSwitchedOn (*bypassParameters[(size_t) toggle]);
+}
+
+float ZevraAudioProcessorEditor::getConstellationValue (int anchor) const
+{
+    return constellationParameters[(size_t) anchor]->getValue();
+}
+
+bool ZevraAudioProcessorEditor::isMono() const
+{
+    return isSwitchedOn (monoParameter);
+}
+
+//==============================================================================
+void ZevraAudioProcessorEditor::selectPreviousPreset()
+{
+    presetManager.previousPreset();
+    updatePresetNameLabel();
+}
+
+void ZevraAudioProcessorEditor::selectNextPreset()
+{
+    presetManager.nextPreset();
+    updatePresetNameLabel();
+}
+
+void ZevraAudioProcessorEditor::onBrowserPresetSelected (int index)
+{
+    presetManager.loadPreset (index);
+    updatePresetNameLabel();
+}
+
+void ZevraAudioProcessorEditor::onSavePresetName (const juce::String& name)
+{
+    presetManager.saveUserPreset (name);
+    updatePresetNameLabel();
+}
+
+juce::String ZevraAudioProcessorEditor::getNameForSaving() const
+{
+    const auto index = presetManager.getCurrentIndex();
+    const auto name = juce::isPositiveAndBelow (index, presetManager.getNumPresets()) ? presetManager.getPresetName (index)
+                                                                                       : juce::String();
+    return name.isEmpty() ? juce::String ("My Preset") : name;
+}
+
+//==============================================================================
+juce::Rectangle<int> ZevraAudioProcessorEditor::getSaveButtonArea() { return { 489, 20, 50, 22 }; }
+
+juce::Rectangle<int> ZevraAudioProcessorEditor::getEffectToggleArea (int index)
+{
+    return { kEffectToggles[(size_t) index].centreX - 45, 628, 90, 18 };
+}
+
+juce::Rectangle<int> ZevraAudioProcessorEditor::getOctaveButtonArea (int octave) { return { 266 + 26 * octave, 723, 24, 16 }; }
+juce::Rectangle<int> ZevraAudioProcessorEditor::getVoiceModeArea() { return { 360, 721, 120, 20 }; }
+juce::Rectangle<int> ZevraAudioProcessorEditor::getLegatoArea() { return { 480, 721, 60, 20 }; }
+juce::Rectangle<int> ZevraAudioProcessorEditor::getInfoButtonArea() { return { 594, 721, 20, 20 }; }
+juce::Rectangle<int> ZevraAudioProcessorEditor::getMenuButtonArea() { return { 618, 721, 20, 20 }; }
+
+//==============================================================================
+void ZevraAudioProcessorEditor::updateHeaderHover (const juce::MouseEvent& e)
+{
+    const auto p = e.getPosition();
+    HeaderHover now;
+    now.save = getSaveButtonArea().contains (p);
+    now.info = getInfoButtonArea().contains (p);
+    now.menu = getMenuButtonArea().contains (p);
+    now.mono = getVoiceModeArea().contains (p);
+    now.legato = getLegatoArea().contains (p);
+
+    for (int k = -2; k <= 2; ++k)
+        if (getOctaveButtonArea (k).contains (p))
+            now.octave = k;
+
+    for (int i = 0; i < (int) kEffectToggles.size(); ++i)
+        if (getEffectToggleArea (i).contains (p))
+            now.effect = i;
+
+    if (now != hover)
+    {
+        hover = now;
+        repaint();
+    }
+}
+
+void ZevraAudioProcessorEditor::clearHeaderHover()
+{
+    if (hover != HeaderHover())
+    {
+        hover = HeaderHover();
+        repaint();
+    }
+}
+
+void ZevraAudioProcessorEditor::handleHeaderClick (const juce::MouseEvent& e)
+{
+    // An open modulation popup takes the click and only closes.
+    if (modPopup.isVisible())
+    {
+        modPopup.hide();
+        return;
+    }
+
+    const auto p = e.getPosition();
+
+    for (int i = 0; i < (int) kEffectToggles.size(); ++i)
+    {
+        if (getEffectToggleArea (i).contains (p))
+        {
+            toggle (*bypassParameters[(size_t) i]);
+            updateEffectBypassStates();
+            return;
+        }
+    }
+
+    for (int k = -2; k <= 2; ++k)
+    {
+        if (getOctaveButtonArea (k).contains (p))
+        {
+            setParameterAsCompleteGesture (octaveParameter, (float) (k + 2) * 0.25f);
+            repaint();
+            return;
+        }
+    }
+
+    if (getVoiceModeArea().contains (p))
+    {
+        toggle (monoParameter);
+        repaint();
+    }
+    else if (getLegatoArea().contains (p))
+    {
+        // Legato means nothing to polyphonic playing.
+        if (isMono())
+        {
+            toggle (legatoParameter);
+            repaint();
+        }
+    }
+    else if (getInfoButtonArea().contains (p))
+    {
+        infoMode = ! infoMode;
+        updateInfoMode();
+        repaint();
+    }
+    else if (getMenuButtonArea().contains (p))
+    {
+        showFooterMenu();
+    }
+}
+
+juce::PopupMenu ZevraAudioProcessorEditor::createFooterMenu()
+{
+    juce::PopupMenu menu;
+    menu.setLookAndFeel (&windowLookAndFeel);
+    menu.addItem (kSupportMenuItem, "Support");
+    return menu;
+}
+
+void ZevraAudioProcessorEditor::showFooterMenu()
+{
+    // The target component first: it sets the menu's scale; then the area, converted by the page itself so
+    // any scale the host puts on the window is included.
+    const auto options = juce::PopupMenu::Options()
+                             .withTargetComponent (this)
+                             .withTargetScreenArea (content.localAreaToGlobal (getMenuButtonArea()));
+
+    footerMenuPending = true;
+
+    // The host may close the window while the menu is open; the result then reaches nothing.
+    createFooterMenu().showMenuAsync (options, [safe = juce::Component::SafePointer<ZevraAudioProcessorEditor> (this)] (int result)
+    {
+        if (safe != nullptr)
+            safe->handleMenuResult (result);
+    });
+}
+
+void ZevraAudioProcessorEditor::handleMenuResult (int result)
+{
+    footerMenuPending = false;
+
+    if (result == kSupportMenuItem)
+        if (auto& launch = urlLauncher())
+            launch (kSupportPageAddress);
+}
+
+//==============================================================================
 void ZevraAudioProcessorEditor::paint (juce::Graphics& g)
 {
-    const juce::Rectangle<float> page (0.0f, 0.0f, (float) getWidth(), (float) getHeight());
+    g.addTransform (juce::AffineTransform::scale (scaleFactor));
+
+    paintHeader (g);
+    paintConstellation (g);
+    paintSections (g);
+    paintEffectToggles (g);
+    paintFooter (g);
+}
+
+void ZevraAudioProcessorEditor::paintHeader (juce::Graphics& g)
+{
+    const juce::Rectangle<float> page (0.0f, 0.0f, (float) kDesignWidth, (float) kDesignHeight);
     fillDarkPanelBackground (g, page);
     fillPanelBackground (g, page, 16.0f);
     g.setColour (kOutline);
     g.drawRoundedRectangle (page, 16.0f, 1.0f);
+
+    g.setColour (kTextBright);
+    g.setFont (getTitleFont (22.0f));
+    drawTextLeft (g, "ZEVRA", { 24.0f, 16.0f, 160.0f, 30.0f });
+
+    // SAVE with a disk icon, all in one colour.
+    g.setColour (juce::Colour (hover.save ? 0xccebe6d7 : 0x99d2c8b4));
+    juce::Path disk;
+    disk.addRoundedRectangle (491.0f, 25.0f, 10.0f, 10.0f, 1.0f);
+    g.strokePath (disk, juce::PathStrokeType (0.8f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
+    g.fillRect (493.0f, 30.5f, 6.0f, 4.0f);
+    g.fillRect (494.0f, 25.5f, 4.0f, 2.5f);
+    g.setFont (getMonoFont (10.0f).withExtraKerningFactor (0.1f));
+    drawTextLeft (g, "SAVE", { 508.0f, 20.0f, 45.0f, 22.0f });
+
+    g.setColour (kOutline);
+    g.fillRect (24.0f, 56.0f, 612.0f, 1.0f);
+
+    // The shade behind the centre display.
+    g.setGradientFill (juce::ColourGradient (juce::Colour (0x73080512), kCentre.x, 237.0f,
+                                             juce::Colour (0x00080512), kCentre.x, 62.0f, true));
+    g.fillRect (0.0f, 52.0f, 660.0f, 370.0f);
+}
+
+void ZevraAudioProcessorEditor::paintConstellation (juce::Graphics& g)
+{
+    const auto t = (float) (juce::Time::getMillisecondCounterHiRes() * 0.001 * 1.2);
+    constexpr int segments = 20;
+
+    for (int i = 0; i < 8; ++i)
+    {
+        const auto& anchor = kConstellationAnchors[i];
+        const auto v = getConstellationValue (i);
+        const auto a = ((std::sin (0.79f * (float) i + t) * 0.5f + 0.5f) * 0.3f + 0.7f) * (v * 0.14f + 0.03f);
+
+        if (a < 0.01f)
+            continue;
+
+        const auto qx = (anchor.x + kCentre.x) * 0.5f + (anchor.leftSide ? 30.0f : -30.0f);
+        const auto qy = (anchor.y + kCentre.y) * 0.5f + (anchor.y < kCentre.y ? 20.0f : -20.0f);
+        const auto colour = kKnobAccents[i];
+        juce::Point<float> previous (anchor.x, anchor.y);
+
+        // A quadratic curve to the centre, fading out toward it.
+        for (int j = 1; j <= segments; ++j)
+        {
+            const auto l = (float) j / (float) segments;
+            const auto m = 1.0f - l;
+            const juce::Point<float> point (m * m * anchor.x + 2.0f * m * l * qx + l * l * kCentre.x,
+                                            m * m * anchor.y + 2.0f * m * l * qy + l * l * kCentre.y);
+            g.setColour (atAlpha (colour, (1.0f - l * l) * a));
+            g.drawLine ({ previous, point }, 1.0f);
+            previous = point;
+        }
+    }
+}
+
+void ZevraAudioProcessorEditor::paintSections (juce::Graphics& g)
+{
+    const juce::Colour sectionGold (0x73c8b48c);
+    const juce::Colour ruleGold (0x1fc8b48c);
+
+    g.setFont (getBoldFont (10.0f));
+    g.setColour (sectionGold);
+    drawTextLeft (g, "LFO", { 24.0f, 428.0f, 50.0f, 16.0f });
+    g.setColour (ruleGold);
+    g.fillRect (60.0f, 437.0f, 260.0f, 1.0f);
+
+    g.setColour (sectionGold);
+    drawTextLeft (g, "MOD ENVELOPE", { 340.0f, 428.0f, 150.0f, 16.0f });
+    g.setColour (ruleGold);
+    g.fillRect (465.0f, 437.0f, 171.0f, 1.0f);
+
+    g.setColour (juce::Colour (0x809088b0));
+    drawTextLeft (g, "EFFECTS", { 24.0f, 610.0f, 90.0f, 16.0f });
+    g.setColour (juce::Colour (0x1a9088b0));
+    g.fillRect (95.0f, 619.0f, 541.0f, 1.0f);
+}
+
+void ZevraAudioProcessorEditor::paintEffectToggles (juce::Graphics& g)
+{
+    const auto font = getMonoFont (9.0f).withExtraKerningFactor (1.0f / 3.0f);
+    g.setFont (font);
+
+    for (int i = 0; i < (int) kEffectToggles.size(); ++i)
+    {
+        const auto& toggleInfo = kEffectToggles[(size_t) i];
+        juce::GlyphArrangement glyphs;
+        glyphs.addLineOfText (font, toggleInfo.name, 0.0f, 0.0f);
+        const auto s = glyphs.getBoundingBox (0, -1, false).getWidth() + 10.0f;
+        const auto n = (float) toggleInfo.centreX - s * 0.5f;
+        const bool hovered = hover.effect == i;
+
+        if (isEffectOn (i))
+        {
+            g.setColour (atAlpha (kLavender, hovered ? 0.25f : 0.15f));
+            g.fillEllipse (n - 1.5f, 633.5f, 8.0f, 8.0f);
+            g.setColour (kLavender);
+            g.fillEllipse (n, 635.0f, 5.0f, 5.0f);
+            g.setColour (hovered ? kTextBright : kText);
+        }
+        else
+        {
+            g.setColour (hovered ? atAlpha (kLavender, 0.35f) : juce::Colour (0x33c8beaa));
+            g.fillEllipse (n, 635.0f, 5.0f, 5.0f);
+            g.setColour (hovered ? kTextDim : kFooterIdle);
+        }
+
+        g.drawText (toggleInfo.name, (int) (n + 10.0f), 630, (int) s, 14, juce::Justification::centredLeft, true);
+    }
+
+    g.setColour (juce::Colour (0x0affffff));
+    for (const auto x : { 176.0f, 329.0f, 482.0f })
+        g.fillRect (x, 628.0f, 1.0f, 82.0f);
+    g.fillRect (24.0f, 716.0f, 612.0f, 1.0f);
+}
+
+void ZevraAudioProcessorEditor::paintFooter (juce::Graphics& g)
+{
+    g.setColour (juce::Colour (0xa6d2c8b4));
+    g.setFont (getBrandFont (9.0f).withExtraKerningFactor (1.0f / 3.0f));
+    drawTextLeft (g, "TOLVARINE", { 24.0f, 723.0f, 120.0f, 16.0f });
+
+    g.setColour (juce::Colour (0x4dc8b48c));
+    g.setFont (getMonoFont (10.0f).withExtraKerningFactor (0.2f));
+    drawTextLeft (g, "OCT", { 180.0f, 723.0f, 30.0f, 16.0f });
+
+    const auto currentOctave = juce::roundToInt (octaveParameter.convertFrom0to1 (octaveParameter.getValue()));
+
+    for (int k = -2; k <= 2; ++k)
+    {
+        const bool current = k == currentOctave;
+        g.setColour (current ? kGold : k == hover.octave ? kFooterHover : kFooterIdle);
+        g.setFont (current ? getMonoBoldFont (11.0f) : getMonoFont (11.0f));
+        g.drawText ((k > 0 ? "+" : "") + juce::String (k), getOctaveButtonArea (k), juce::Justification::centred, true);
+    }
+
+    g.setColour (juce::Colour (0x0fffffff));
+    g.fillRect (348.0f, 724.0f, 1.0f, 14.0f);
+
+    const bool mono = isMono();
+    g.setFont (getMonoFont (9.0f).withExtraKerningFactor (1.0f / 9.0f));
+    g.setColour (mono ? kGold : hover.mono ? kFooterHover : kFooterIdle);
+    g.drawText ("MONO", juce::Rectangle<float> (356.0f, 725.0f, 36.0f, 16.0f), juce::Justification::centredRight, true);
+
+    g.setColour (atAlpha (juce::Colours::white, hover.mono ? 0.1f : 0.06f));
+    g.fillRoundedRectangle (396.0f, 724.0f, 34.0f, 18.0f, 9.0f);
+    g.setColour (mono ? kGold : kTeal);
+    g.fillEllipse (mono ? 399.0f : 415.0f, 727.0f, 12.0f, 12.0f);
+
+    g.setColour (! mono ? kTeal : hover.mono ? kFooterHover : kFooterIdle);
+    drawTextLeft (g, "POLY", { 434.0f, 725.0f, 32.0f, 16.0f });
+
+    g.setFont (getMonoFont (9.0f).withExtraKerningFactor (1.0f / 6.0f));
+    g.setColour (mono && isSwitchedOn (legatoParameter) ? kGold : mono && hover.legato ? kFooterHover : kFooterIdle);
+    g.drawText ("LEGATO", juce::Rectangle<float> (480.0f, 725.0f, 60.0f, 16.0f), juce::Justification::centred, true);
+
+    g.setColour (juce::Colour (0x0fffffff));
+    g.fillRect (584.0f, 724.0f, 1.0f, 14.0f);
+
+    g.setColour (infoMode ? kLavender : hover.info ? kTextDim : kFooterButtonIdle);
+    g.drawEllipse (597.0f, 724.0f, 14.0f, 14.0f, 1.0f);
+    g.setFont (getMonoBoldFont (9.0f));
+    g.drawText ("i", getInfoButtonArea(), juce::Justification::centred, true);
+
+    g.setColour (hover.menu ? kTextDim : kFooterButtonIdle);
+    for (const auto y : { 725.0f, 729.5f, 734.0f })
+        g.fillEllipse (626.5f, y, 3.0f, 3.0f);
 }

@@ -1,6 +1,7 @@
 // Notes played through the built Zevra.vst3 in JUCE's VST3 host, at several rates and block sizes.
 
 #include "PluginHost.h"
+#include "support/UniqueTempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -59,8 +60,7 @@ TEST (HostedRender, NotesSoundAtEveryRateAndBlockSize)
 
 TEST (HostedRender, HeadlessHostWritesADemoFile)
 {
-    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("zevra-host-run", {}, false);
-    ASSERT_TRUE (folder.createDirectory());
+    const auto folder = zevratest::createUniqueTempFolder ("zevra-host-run");
     const auto wav = folder.getChildFile ("demo.wav");
     const auto state = folder.getChildFile ("state.bin");
 

@@ -2,6 +2,7 @@
 
 #include "PluginHost.h"
 #include "support/ScopedHome.h"
+#include "support/UniqueTempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +10,9 @@ namespace
 {
 struct TemporaryHome
 {
-    TemporaryHome() { folder.createDirectory(); }
     ~TemporaryHome() { folder.deleteRecursively(); }
 
-    const juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                                  .getNonexistentChildFile ("zevra-home", {}, false);
+    const juce::File folder = zevratest::createUniqueTempFolder ("zevra-home");
 };
 } // namespace
 
@@ -42,5 +41,6 @@ TEST (HostedPresetsFolder, LivesUnderTheApplicationDataFolderOfHome)
 
     const auto tags = juce::parseXML (presets.getChildFile ("tags.xml"));
     ASSERT_NE (tags, nullptr);
+    ASSERT_NE (tags->getChildElement (0), nullptr);
     EXPECT_EQ (tags->getChildElement (0)->getStringAttribute ("name"), "User/Loose");
 }

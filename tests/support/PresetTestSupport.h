@@ -4,8 +4,11 @@
 // as raw text, parameter access in the parameters' own units, and a listing of a folder tree.
 
 #include "engine/ZevraAudioProcessor.h"
+#include "support/UniqueTempFolder.h"
 
 #include <juce_core/juce_core.h>
+
+#include <gtest/gtest.h>
 
 #include <map>
 #include <memory>
@@ -16,11 +19,7 @@ namespace zevratest
 class TempFolder
 {
 public:
-    TempFolder()
-        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("zevra-test", {}, false))
-    {
-        folder.createDirectory();
-    }
+    TempFolder() : folder (createUniqueTempFolder ("zevra-test")) {}
 
     ~TempFolder() { folder.deleteRecursively(); }
 
@@ -44,6 +43,22 @@ inline juce::String readText (const juce::File& file)
     juce::MemoryBlock bytes;
     file.loadFileAsData (bytes);
     return bytes.toString();
+}
+
+// An attribute of the file's root element, or of the root's first child element. A file that does not
+// parse, or lacks that element, fails the test and reads as "<unreadable>".
+inline juce::String attributeIn (const juce::File& file, const juce::String& attribute, bool ofFirstChild = false)
+{
+    const auto xml = juce::parseXML (file);
+    const auto* element = xml == nullptr ? nullptr : (ofFirstChild ? xml->getChildElement (0) : xml.get());
+
+    if (element == nullptr)
+    {
+        ADD_FAILURE() << "no such element in " << file.getFullPathName();
+        return "<unreadable>";
+    }
+
+    return element->getStringAttribute (attribute);
 }
 
 // A preset file with the given state body (the elements inside "State").

@@ -3,6 +3,8 @@
 // text that does not use the window's embedded fonts shows up as missing. Test programs that open
 // real windows get a private X server first.
 
+#include "support/UniqueTempFolder.h"
+
 #include <juce_events/juce_events.h>
 
 #if ZEVRA_TESTS_NEED_DISPLAY
@@ -16,9 +18,7 @@
 
 int main (int argc, char** argv)
 {
-    const auto home = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                          .getNonexistentChildFile ("zevra-test-home", {}, false);
-    home.createDirectory();
+    const auto home = zevratest::createUniqueTempFolder ("zevra-test-home");
     setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
 
     const auto noFonts = home.getChildFile ("no-fonts");

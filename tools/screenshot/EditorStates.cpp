@@ -1,0 +1,92 @@
+// The window in the states its page and popups show: the modulation popup with and without its
+// envelope row, info mode, each octave, mono and legato, and hovered header and footer items.
+
+#include "EditorSnapshot.h"
+#include "ScreenshotRegistry.h"
+#include "ui/ZevraAudioProcessorEditor.h"
+
+namespace
+{
+void setRaw (ZevraAudioProcessor& processor, const char* id, float value)
+{
+    auto* parameter = processor.apvts.getParameter (id);
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+}
+
+ZevraAudioProcessorEditor& zevraEditor (juce::AudioProcessorEditor& editor)
+{
+    return dynamic_cast<ZevraAudioProcessorEditor&> (editor);
+}
+
+// The window after some parameters were set, and with a set-up of its own.
+ScreenshotRenderer editorWith (std::vector<std::pair<const char*, float>> values,
+                               std::function<void (ZevraAudioProcessorEditor&)> setUp = {})
+{
+    return [values = std::move (values), setUp = std::move (setUp)] (const ScreenshotContext& context)
+    {
+        ZevraAudioProcessor processor;
+        for (const auto& [id, value] : values)
+            setRaw (processor, id, value);
+
+        return snapshotEditor (processor, context.scale, [&] (juce::AudioProcessorEditor& editor)
+        {
+            if (setUp)
+                setUp (zevraEditor (editor));
+        });
+    };
+}
+
+// A mouse event on the page's own background at a point in design units.
+juce::MouseEvent pageEvent (ZevraAudioProcessorEditor& editor, juce::Point<int> designPoint)
+{
+    auto& content = editor.getContent();
+    const auto position = designPoint.toFloat();
+    const auto now = juce::Time::getCurrentTime();
+    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), position, {},
+                             juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                             juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
+                             juce::MouseInputSource::defaultTiltY, &content, &content, now, position, now, 1, false);
+}
+
+const ScreenshotRegistration popupWithEnvelope ("editor-modpopup-envelope", editorWith (
+    { { "lfoToRatio", 0.35f }, { "ratio_lfoMult", 3.0f }, { "modToRatio", -0.5f } },
+    [] (ZevraAudioProcessorEditor& editor)
+    {
+        // Above the Ratio knob, as its right-click opens it.
+        editor.getModPopup().showFor ("Ratio", "lfoToRatio", "ratio_lfoMult", "modToRatio", { 179, 116 });
+    }));
+
+const ScreenshotRegistration popupWithoutEnvelope ("editor-modpopup-no-envelope", editorWith (
+    { { "distAmount_lfoDepth", -1.0f }, { "distAmount_lfoMult", 0.0f } },
+    [] (ZevraAudioProcessorEditor& editor)
+    {
+        // Above the distortion amount knob.
+        editor.getModPopup().showFor ("Dist Amt", "distAmount_lfoDepth", "distAmount_lfoMult", {}, { 100, 679 });
+    }));
+
+const ScreenshotRegistration infoMode ("editor-info", editorWith ({}, [] (ZevraAudioProcessorEditor& editor)
+{
+    editor.handleHeaderClick (pageEvent (editor, ZevraAudioProcessorEditor::getInfoButtonArea().getCentre()));
+}));
+
+const ScreenshotRegistration octaveMinus2 ("editor-octave-minus2", editorWith ({ { "octaveTranspose", -2.0f } }));
+const ScreenshotRegistration octaveMinus1 ("editor-octave-minus1", editorWith ({ { "octaveTranspose", -1.0f } }));
+const ScreenshotRegistration octavePlus1 ("editor-octave-plus1", editorWith ({ { "octaveTranspose", 1.0f } }));
+const ScreenshotRegistration octavePlus2 ("editor-octave-plus2", editorWith ({ { "octaveTranspose", 2.0f } }));
+
+const ScreenshotRegistration mono ("editor-mono", editorWith ({ { "monoMode", 1.0f } }));
+const ScreenshotRegistration legato ("editor-mono-legato", editorWith ({ { "monoMode", 1.0f }, { "legato", 1.0f } }));
+
+// Every effect off but the reverb, with the pointer over the distortion toggle.
+const ScreenshotRegistration hoveredToggle ("editor-hover-effect", editorWith (
+    { { "distBypass", 1.0f }, { "chorusBypass", 1.0f }, { "delayBypass", 1.0f } },
+    [] (ZevraAudioProcessorEditor& editor)
+    {
+        editor.updateHeaderHover (pageEvent (editor, ZevraAudioProcessorEditor::getEffectToggleArea (0).getCentre()));
+    }));
+
+const ScreenshotRegistration hoveredSave ("editor-hover-save", editorWith ({}, [] (ZevraAudioProcessorEditor& editor)
+{
+    editor.updateHeaderHover (pageEvent (editor, ZevraAudioProcessorEditor::getSaveButtonArea().getCentre()));
+}));
+} // namespace
