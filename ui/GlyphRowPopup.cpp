@@ -2,41 +2,29 @@
 
 #include "ui/ZevraColours.h"
 
-#include <cmath>
 
 GlyphRowPopup::GlyphRowPopup (Rows rows)
     : numRows (rows.count), rowHeight (rows.height),
       glyphInsetX (rows.glyphInsetX), glyphInsetY (rows.glyphInsetY), glyphHeight (rows.glyphHeight)
 {
-    setSize (rows.width, 2 * kMargin + numRows * rowHeight);
+    setSize (rows.width, 2 * kPopupRowsTop + numRows * rowHeight);
 }
 
 GlyphRowPopup::~GlyphRowPopup() = default;
 
 int GlyphRowPopup::rowAt (float y) const
 {
-    const auto row = (int) std::floor ((y - (float) kMargin) / (float) rowHeight);
-    return juce::isPositiveAndBelow (row, numRows) ? row : -1;
+    return popupRowAt (y, rowHeight, numRows);
 }
 
 void GlyphRowPopup::mouseMove (const juce::MouseEvent& e)
 {
-    const auto row = rowAt (e.position.y);
-
-    if (row != hovered)
-    {
-        hovered = row;
-        repaint();
-    }
+    setHoveredRow (*this, hovered, rowAt (e.position.y));
 }
 
 void GlyphRowPopup::mouseExit (const juce::MouseEvent&)
 {
-    if (hovered >= 0)
-    {
-        hovered = -1;
-        repaint();
-    }
+    setHoveredRow (*this, hovered, -1);
 }
 
 void GlyphRowPopup::mouseDown (const juce::MouseEvent& e)
@@ -60,7 +48,7 @@ void GlyphRowPopup::paint (juce::Graphics& g)
 
     for (int i = 0; i < numRows; ++i)
     {
-        const auto y = (float) (kMargin + rowHeight * i);
+        const auto y = (float) (kPopupRowsTop + rowHeight * i);
         const juce::Rectangle<float> highlight (4.0f, y, width - 8.0f, (float) rowHeight);
 
         if (i == selected)

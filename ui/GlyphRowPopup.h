@@ -7,6 +7,7 @@
 
 #include "ui/PopupHelpers.h"
 #include "ui/PopupPlacement.h"
+#include "ui/PopupRows.h"
 
 #include <functional>
 #include <memory>
@@ -14,8 +15,6 @@
 class GlyphRowPopup : public juce::Component
 {
 public:
-    static constexpr int kMargin = 6; // above the first row and below the last, belonging to no row
-
     ~GlyphRowPopup() override;
 
     void mouseMove (const juce::MouseEvent& e) override;

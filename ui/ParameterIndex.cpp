@@ -1,5 +1,7 @@
 #include "ui/ParameterIndex.h"
 
+#include "ui/CompleteGesture.h"
+
 int readParameterIndex (juce::AudioProcessorValueTreeState& apvts, const juce::String& parameterID)
 {
     auto* parameter = apvts.getParameter (parameterID);
@@ -19,8 +21,6 @@ bool writeParameterIndex (juce::AudioProcessorValueTreeState& apvts, const juce:
         return false;
 
     const auto& range = parameter->getNormalisableRange();
-    parameter->beginChangeGesture();
-    parameter->setValueNotifyingHost (range.convertTo0to1 (range.snapToLegalValue ((float) index)));
-    parameter->endChangeGesture();
+    setParameterAsCompleteGesture (*parameter, range.convertTo0to1 (range.snapToLegalValue ((float) index)));
     return true;
 }
