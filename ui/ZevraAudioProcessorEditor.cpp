@@ -89,6 +89,11 @@ ZevraAudioProcessorEditor::ZevraAudioProcessorEditor (ZevraAudioProcessor& proce
     : juce::AudioProcessorEditor (processorToEdit),
       audioProcessor (processorToEdit),
       presetManager (*processorToEdit.presetManager),
+      centreVisualizer (processorToEdit),
+      lfoDisplay (processorToEdit.apvts),
+      envelopeDisplay (processorToEdit.apvts),
+      osc1Selector (processorToEdit.apvts, kOsc1WaveformParameterID, "OSC 1"),
+      osc2Selector (processorToEdit.apvts, kOsc2WaveformParameterID, "OSC 2"),
       presetBrowser (presetManager),
       knobs (makeKnobs()),
       modPopup (processorToEdit.apvts),
@@ -107,7 +112,9 @@ ZevraAudioProcessorEditor::ZevraAudioProcessorEditor (ZevraAudioProcessor& proce
     setLookAndFeel (&windowLookAndFeel);
     addAndMakeVisible (content);
 
-    content.addAndMakeVisible (oscMixSlider);
+    for (auto* display : std::initializer_list<juce::Component*> { &centreVisualizer, &osc1Selector, &osc2Selector, &oscMixSlider,
+                                                                    &lfoDisplay, &envelopeDisplay })
+        content.addAndMakeVisible (*display);
 
     presetNameButton.setColour (juce::TextButton::buttonColourId, juce::Colour (0x08ffffff));
     presetNameButton.setColour (juce::TextButton::textColourOffId, kText);
@@ -127,6 +134,9 @@ ZevraAudioProcessorEditor::ZevraAudioProcessorEditor (ZevraAudioProcessor& proce
 
     presetBrowser.onPresetSelected = [this] (int index) { onBrowserPresetSelected (index); };
     content.addChildComponent (presetBrowser);
+
+    content.addChildComponent (saveOverlay);
+    saveOverlay.onSave = [this] (const juce::String& name) { return onSavePresetName (name); };
 
     updatePresetNameLabel();
 
@@ -207,7 +217,12 @@ void ZevraAudioProcessorEditor::layoutChildren()
     presetNameButton.setBounds (225, 17, 210, 28);
     nextPresetButton.setBounds (435, 17, 28, 28);
     outputSlider.setBounds (566, 18, 70, 30);
+    osc1Selector.setBounds (248, 79, 78, 14);
+    osc2Selector.setBounds (334, 79, 78, 14);
     oscMixSlider.setBounds (248, 97, 164, 12);
+    centreVisualizer.setBounds (24, 77, 612, 350);
+    lfoDisplay.setBounds (24, 448, 296, 77);
+    envelopeDisplay.setBounds (340, 448, 296, 77);
 
     for (int row = 0; row < kNumKnobs; ++row)
     {
@@ -217,6 +232,7 @@ void ZevraAudioProcessorEditor::layoutChildren()
     }
 
     presetBrowser.setBounds (0, 0, kDesignWidth, kDesignHeight);
+    saveOverlay.setBounds (0, 0, kDesignWidth, kDesignHeight);
 }
 
 void ZevraAudioProcessorEditor::addKnob (ZevraKnob& knob, const juce::String& parameterID,
@@ -442,10 +458,11 @@ void ZevraAudioProcessorEditor::onBrowserPresetSelected (int index)
     updatePresetNameLabel();
 }
 
-void ZevraAudioProcessorEditor::onSavePresetName (const juce::String& name)
+bool ZevraAudioProcessorEditor::onSavePresetName (const juce::String& name)
 {
-    presetManager.saveUserPreset (name);
+    const auto saved = presetManager.saveUserPreset (name);
     updatePresetNameLabel();
+    return saved;
 }
 
 juce::String ZevraAudioProcessorEditor::getNameForSaving() const
@@ -515,6 +532,12 @@ void ZevraAudioProcessorEditor::handleHeaderClick (const juce::MouseEvent& e)
     }
 
     const auto p = e.getPosition();
+
+    if (getSaveButtonArea().contains (p))
+    {
+        saveOverlay.show (getNameForSaving());
+        return;
+    }
 
     for (int i = 0; i < (int) kEffectToggles.size(); ++i)
     {

@@ -8,13 +8,18 @@
 #include "ui/KnobTable.h"
 #include "ui/ModRoute.h"
 #include "ui/ModulationPopup.h"
+#include "ui/RadialVisualizer.h"
+#include "ui/SavePresetOverlay.h"
+#include "ui/ZevraEnvelopeDisplay.h"
 #include "ui/ZevraKnob.h"
+#include "ui/ZevraLFODisplay.h"
 #include "ui/ZevraLookAndFeel.h"
 #include "ui/ZevraOscMixAttachment.h"
 #include "ui/ZevraOscMixSlider.h"
 #include "ui/ZevraOutputAttachment.h"
 #include "ui/ZevraOutputSlider.h"
 #include "ui/ZevraPresetBrowser.h"
+#include "ui/ZevraWaveformSelector.h"
 
 #include <array>
 #include <functional>
@@ -28,6 +33,7 @@ class ZevraAudioProcessorEditor : public juce::AudioProcessorEditor, public juce
 {
 public:
     using ModPopup = ModulationPopup;
+    using SavePresetOverlay = ::SavePresetOverlay;
 
     static constexpr int kDesignWidth = 660;
     static constexpr int kDesignHeight = 750;
@@ -64,9 +70,11 @@ public:
         { kDelayTimeRow, "delaySync", "Time", "dltime" },
     } };
 
-    // The sliders' parameters.
+    // The parameters of the sliders and the waveform selectors.
     static constexpr const char* kOutputParameterID = "master";
     static constexpr const char* kOscMixParameterID = "oscMix";
+    static constexpr const char* kOsc1WaveformParameterID = "osc1Waveform";
+    static constexpr const char* kOsc2WaveformParameterID = "osc2Waveform";
 
     // A ring moves only by more than this, so a steady sound repaints nothing.
     static constexpr float kRingRepaintThreshold = 0.0005f;
@@ -158,7 +166,8 @@ public:
     void selectPreviousPreset();
     void selectNextPreset();
     void onBrowserPresetSelected (int index);
-    void onSavePresetName (const juce::String& name);
+    // Whether the preset was saved: the save overlay stays open and says so when it was not.
+    bool onSavePresetName (const juce::String& name);
     // The name SAVE offers: the current preset's, or "My Preset".
     juce::String getNameForSaving() const;
 
@@ -180,6 +189,12 @@ public:
     const std::vector<ModRoute>& getModRoutes() const noexcept { return modRoutes; }
     ZevraOutputSlider& getOutputSlider() noexcept { return outputSlider; }
     ZevraOscMixSlider& getOscMixSlider() noexcept { return oscMixSlider; }
+    RadialVisualizer& getCentreVisualizer() noexcept { return centreVisualizer; }
+    ZevraLFODisplay& getLfoDisplay() noexcept { return lfoDisplay; }
+    ZevraEnvelopeDisplay& getEnvelopeDisplay() noexcept { return envelopeDisplay; }
+    ZevraWaveformSelector& getOsc1Selector() noexcept { return osc1Selector; }
+    ZevraWaveformSelector& getOsc2Selector() noexcept { return osc2Selector; }
+    SavePresetOverlay& getSaveOverlay() noexcept { return saveOverlay; }
 
 private:
     void addKnob (ZevraKnob& knob, const juce::String& parameterID, std::unique_ptr<KnobAttachment>& attachment);
@@ -200,6 +215,11 @@ private:
     float scaleFactor = 1.0f;
     juce::ComponentBoundsConstrainer boundsConstrainer;
     ContentWrapper content { *this };
+    RadialVisualizer centreVisualizer;
+    ZevraLFODisplay lfoDisplay;
+    ZevraEnvelopeDisplay envelopeDisplay;
+    ZevraWaveformSelector osc1Selector;
+    ZevraWaveformSelector osc2Selector;
     ZevraPresetBrowser presetBrowser;
     juce::TextButton prevPresetButton { "<" };
     juce::TextButton nextPresetButton { ">" };
@@ -211,6 +231,7 @@ private:
     ModPopup modPopup;
     // Filled once; the knobs' callbacks point into it, so it never changes afterwards.
     std::vector<ModRoute> modRoutes;
+    SavePresetOverlay saveOverlay;
     std::array<std::unique_ptr<KnobAttachment>, kNumKnobs> knobAttachments;
     std::unique_ptr<ZevraOutputAttachment> outputAttachment;
     std::unique_ptr<ZevraOscMixAttachment> oscMixAttachment;

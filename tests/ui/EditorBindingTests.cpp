@@ -6,6 +6,9 @@
 #include "support/GestureRecorder.h"
 #include "support/MessagePump.h"
 #include "support/MouseDriver.h"
+#include "support/ScopedHome.h"
+#include "support/UniqueTempFolder.h"
+#include "presets/PresetsLocation.h"
 #include "ui/KnobValueText.h"
 #include "ui/ZevraColours.h"
 
@@ -43,7 +46,11 @@ TEST (EditorTables, EveryIdTheWindowNamesIsAParameterOfTheLayout)
 {
     ZevraAudioProcessor processor;
     std::vector<juce::String> ids { Editor::kOutputParameterID, Editor::kOscMixParameterID, Editor::kOctaveParameterID,
-                                    Editor::kMonoParameterID, Editor::kLegatoParameterID };
+                                    Editor::kMonoParameterID, Editor::kLegatoParameterID,
+                                    Editor::kOsc1WaveformParameterID, Editor::kOsc2WaveformParameterID };
+
+    for (const auto* id : RadialVisualizer::kParameterIDs)
+        ids.push_back (id);
 
     for (const auto& spec : kKnobTable)
         ids.push_back (spec.parameterID);
@@ -516,4 +523,99 @@ TEST (EditorBinding, TheNameButtonOpensTheBrowserWhoseChoiceLoadsAndNamesThePres
     EXPECT_FALSE (browser.isVisible());
     EXPECT_EQ (presets.getCurrentIndex(), chosen);
     EXPECT_EQ (w.editor->getPresetNameText(), presets.getPresetName (chosen));
+}
+
+TEST (EditorBinding, TheDisplaysAndSelectorsShowTheirParametersWhereTheLayoutPutsThem)
+{
+    OpenEditor w;
+    auto& e = *w.editor;
+
+    EXPECT_EQ (e.getCentreVisualizer().getBounds(), juce::Rectangle<int> (24, 77, 612, 350));
+    EXPECT_EQ (e.getOsc1Selector().getBounds(), juce::Rectangle<int> (248, 79, 78, 14));
+    EXPECT_EQ (e.getOsc2Selector().getBounds(), juce::Rectangle<int> (334, 79, 78, 14));
+    EXPECT_EQ (e.getOscMixSlider().getBounds(), juce::Rectangle<int> (248, 97, 164, 12));
+    EXPECT_EQ (e.getLfoDisplay().getBounds(), juce::Rectangle<int> (24, 448, 296, 77));
+    EXPECT_EQ (e.getEnvelopeDisplay().getBounds(), juce::Rectangle<int> (340, 448, 296, 77));
+    EXPECT_EQ (e.getOutputSlider().getBounds(), juce::Rectangle<int> (566, 18, 70, 30));
+    EXPECT_EQ (e.getSaveOverlay().getBounds(), juce::Rectangle<int> (0, 0, 660, 750));
+
+    // Back to front: the visualizer, the selectors, the mix slider, the displays, then the header buttons.
+    const auto& children = e.getContent().getChildren();
+    juce::Component* front[] { &e.getCentreVisualizer(), &e.getOsc1Selector(), &e.getOsc2Selector(), &e.getOscMixSlider(),
+                               &e.getLfoDisplay(), &e.getEnvelopeDisplay() };
+    for (int i = 0; i < (int) std::size (front); ++i)
+        EXPECT_EQ (children.indexOf (front[i]), i);
+
+    // Each reads the parameters it names.
+    w.setRaw (Editor::kOsc1WaveformParameterID, 2.0f);
+    w.setRaw (Editor::kOsc2WaveformParameterID, 3.0f);
+    EXPECT_EQ (e.getOsc1Selector().getWaveformIndex(), 2);
+    EXPECT_EQ (e.getOsc2Selector().getWaveformIndex(), 3);
+
+    w.setRaw ("lfoShape", 3.0f);
+    EXPECT_EQ (e.getLfoDisplay().getShape(), 3);
+
+    w.parameter ("modAttack").setValueNotifyingHost (0.2f);
+    w.parameter ("modRelease").setValueNotifyingHost (0.9f);
+    e.getEnvelopeDisplay().refresh();
+    EXPECT_NEAR (e.getEnvelopeDisplay().attackValue, w.normalised ("modAttack"), 1.0e-6f);
+    EXPECT_NEAR (e.getEnvelopeDisplay().releaseValue, w.normalised ("modRelease"), 1.0e-6f);
+
+    for (int i = 0; i < VisualizerFrame::kNumValues; ++i)
+        w.parameter (RadialVisualizer::kParameterIDs[i]).setValueNotifyingHost (0.1f * (float) (i + 1));
+    e.getCentreVisualizer().tick();
+    for (int i = 0; i < VisualizerFrame::kNumValues; ++i)
+        EXPECT_NEAR (e.getCentreVisualizer().getValues()[i], w.normalised (RadialVisualizer::kParameterIDs[i]), 1.0e-6f) << i;
+}
+
+TEST (EditorBinding, SaveNamesThePresetInTheOverlayAndAFailedSaveKeepsItOpen)
+{
+    const auto home = createUniqueTempFolder ("zevra-editor-save");
+    {
+        const ScopedHome scopedHome (home.getFullPathName());
+        OpenEditor w;
+        MouseDriver mouse (*w.editor);
+        auto& presets = *w.processor->presetManager;
+        auto& overlay = w.editor->getSaveOverlay();
+        const auto save = w.onWindow (Editor::getSaveButtonArea().toFloat().getCentre());
+        const auto overlaySave = w.onWindow (overlay.getSaveButtonArea().getCentre() + overlay.getPosition().toFloat());
+
+        // With nothing loaded the overlay offers a name of its own, and covers every control.
+        presets.currentIndex = -1;
+        mouse.click (save);
+        ASSERT_TRUE (overlay.isVisible());
+        EXPECT_EQ (overlay.nameEditor.getText(), "My Preset");
+        EXPECT_EQ (w.editor->getContent().getChildren().getLast(), &overlay);
+        EXPECT_EQ (mouse.componentAt (w.onWindow ({ 179.0f, 116.0f })), &overlay);
+
+        overlay.nameEditor.setText ("Night Pad");
+        mouse.forgetClicks();
+        mouse.click (overlaySave);
+        EXPECT_FALSE (overlay.isVisible());
+        const auto saved = presets.getCurrentIndex();
+        ASSERT_GE (saved, 0);
+        EXPECT_EQ (presets.getPresetName (saved), "Night Pad");
+        EXPECT_EQ (presets.getPresetBank (saved), "User");
+        EXPECT_EQ (w.editor->getPresetNameText(), "Night Pad");
+
+        // Loaded, the preset's own name is offered. A folder that cannot take the file: the overlay stays
+        // open with the name and says the preset was not saved.
+        const auto userFolder = defaultPresetsFolderLocation().getChildFile ("User");
+        ASSERT_TRUE (userFolder.deleteRecursively());
+        ASSERT_TRUE (userFolder.replaceWithText ("not a folder"));
+
+        mouse.forgetClicks();
+        mouse.click (save);
+        ASSERT_TRUE (overlay.isVisible());
+        EXPECT_EQ (overlay.nameEditor.getText(), "Night Pad");
+        overlay.nameEditor.setText ("Lost Pad");
+        mouse.forgetClicks();
+        mouse.click (overlaySave);
+        EXPECT_TRUE (overlay.isVisible());
+        EXPECT_TRUE (overlay.hasSaveFailed());
+        EXPECT_EQ (overlay.nameEditor.getText(), "Lost Pad");
+        EXPECT_EQ (presets.getCurrentIndex(), saved);
+        EXPECT_EQ (w.editor->getPresetNameText(), "Night Pad");
+    }
+    home.deleteRecursively();
 }

@@ -226,9 +226,11 @@ TEST (EditorPage, AnOpenPopupTakesTheClickAndOnlyCloses)
         [&] { return w.normalised ("monoMode") > 0.5f; },
         [&] { return w.editor->isInfoModeOn(); },
         [&] { return juce::roundToInt (w.raw ("octaveTranspose")) == 2; },
+        [&] { return w.editor->getSaveOverlay().isVisible(); },
     };
     const juce::Rectangle<int> areas[] {
         Editor::getEffectToggleArea (0), Editor::getVoiceModeArea(), Editor::getInfoButtonArea(), Editor::getOctaveButtonArea (2),
+        Editor::getSaveButtonArea(),
     };
 
     for (size_t i = 0; i < std::size (areas); ++i)
@@ -249,6 +251,7 @@ TEST (EditorPage, AnOpenPopupTakesTheClickAndOnlyCloses)
     }
 
     // A click on the page away from every item closes it too.
+    w.editor->getSaveOverlay().hide();
     popup.showFor ("Dist Amt", "distAmount_lfoDepth", "distAmount_lfoMult", {}, { 330, 300 });
     mouse.click ({ 330.0f, 600.0f });
     EXPECT_FALSE (popup.isVisible());
