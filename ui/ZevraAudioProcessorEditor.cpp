@@ -345,6 +345,9 @@ void setKnobActive (ZevraKnob& knob, bool active)
     knob.setAlpha (active ? 1.0f : 0.35f);
     // A dimmed knob lets clicks through to the page under it.
     knob.setInterceptsMouseClicks (active, active);
+    // It is drawn through a see-through layer as large as its clip: kept to its own bounds, the layer
+    // covers the knob instead of the whole window. (Only a hovered knob reaches outside, with its help.)
+    knob.setPaintingIsUnclipped (active);
 }
 
 void ZevraAudioProcessorEditor::updateEffectBypassStates()
@@ -623,16 +626,38 @@ void ZevraAudioProcessorEditor::handleMenuResult (int result)
 //==============================================================================
 void ZevraAudioProcessorEditor::paint (juce::Graphics& g)
 {
+    drawPageBackground (g);
     g.addTransform (juce::AffineTransform::scale (scaleFactor));
 
-    paintHeader (g);
+    paintSaveButton (g);
     paintConstellation (g);
-    paintSections (g);
     paintEffectToggles (g);
     paintFooter (g);
 }
 
-void ZevraAudioProcessorEditor::paintHeader (juce::Graphics& g)
+void ZevraAudioProcessorEditor::drawPageBackground (juce::Graphics& g)
+{
+    // Drawn at the pixel size the context really has, so copying it changes no pixel.
+    const auto pixelScale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const auto width = juce::roundToInt ((float) getWidth() * pixelScale);
+    const auto height = juce::roundToInt ((float) getHeight() * pixelScale);
+
+    if (width < 1 || height < 1)
+        return;
+
+    if (pageBackground.getWidth() != width || pageBackground.getHeight() != height || pageBackgroundScale != scaleFactor)
+    {
+        pageBackground = juce::Image (juce::Image::ARGB, width, height, true);
+        pageBackgroundScale = scaleFactor;
+        juce::Graphics background (pageBackground);
+        background.addTransform (juce::AffineTransform::scale (scaleFactor * pixelScale));
+        paintFixedLayers (background);
+    }
+
+    g.drawImageTransformed (pageBackground, juce::AffineTransform::scale (1.0f / pixelScale));
+}
+
+void ZevraAudioProcessorEditor::paintFixedLayers (juce::Graphics& g)
 {
     const juce::Rectangle<float> page (0.0f, 0.0f, (float) kDesignWidth, (float) kDesignHeight);
     fillDarkPanelBackground (g, page);
@@ -644,6 +669,36 @@ void ZevraAudioProcessorEditor::paintHeader (juce::Graphics& g)
     g.setFont (getTitleFont (22.0f));
     drawTextLeft (g, "ZEVRA", { 24.0f, 16.0f, 160.0f, 30.0f });
 
+    g.setColour (kOutline);
+    g.fillRect (24.0f, 56.0f, 612.0f, 1.0f);
+
+    // The shade behind the centre display.
+    g.setGradientFill (juce::ColourGradient (juce::Colour (0x73080512), kCentre.x, 237.0f,
+                                             juce::Colour (0x00080512), kCentre.x, 62.0f, true));
+    g.fillRect (0.0f, 52.0f, 660.0f, 370.0f);
+
+    paintSections (g);
+
+    g.setColour (juce::Colour (0x0affffff));
+    for (const auto x : { 176.0f, 329.0f, 482.0f })
+        g.fillRect (x, 628.0f, 1.0f, 82.0f);
+    g.fillRect (24.0f, 716.0f, 612.0f, 1.0f);
+
+    g.setColour (juce::Colour (0xa6d2c8b4));
+    g.setFont (getBrandFont (9.0f).withExtraKerningFactor (1.0f / 3.0f));
+    drawTextLeft (g, "TOLVARINE", { 24.0f, 723.0f, 120.0f, 16.0f });
+
+    g.setColour (juce::Colour (0x4dc8b48c));
+    g.setFont (getMonoFont (10.0f).withExtraKerningFactor (0.2f));
+    drawTextLeft (g, "OCT", { 180.0f, 723.0f, 30.0f, 16.0f });
+
+    g.setColour (juce::Colour (0x0fffffff));
+    g.fillRect (348.0f, 724.0f, 1.0f, 14.0f);
+    g.fillRect (584.0f, 724.0f, 1.0f, 14.0f);
+}
+
+void ZevraAudioProcessorEditor::paintSaveButton (juce::Graphics& g)
+{
     // SAVE with a disk icon, all in one colour.
     g.setColour (juce::Colour (hover.save ? 0xccebe6d7 : 0x99d2c8b4));
     juce::Path disk;
@@ -653,14 +708,6 @@ void ZevraAudioProcessorEditor::paintHeader (juce::Graphics& g)
     g.fillRect (494.0f, 25.5f, 4.0f, 2.5f);
     g.setFont (getMonoFont (10.0f).withExtraKerningFactor (0.1f));
     drawTextLeft (g, "SAVE", { 508.0f, 20.0f, 45.0f, 22.0f });
-
-    g.setColour (kOutline);
-    g.fillRect (24.0f, 56.0f, 612.0f, 1.0f);
-
-    // The shade behind the centre display.
-    g.setGradientFill (juce::ColourGradient (juce::Colour (0x73080512), kCentre.x, 237.0f,
-                                             juce::Colour (0x00080512), kCentre.x, 62.0f, true));
-    g.fillRect (0.0f, 52.0f, 660.0f, 370.0f);
 }
 
 void ZevraAudioProcessorEditor::paintConstellation (juce::Graphics& g)
@@ -749,23 +796,10 @@ void ZevraAudioProcessorEditor::paintEffectToggles (juce::Graphics& g)
 
         g.drawText (toggleInfo.name, (int) (n + 10.0f), 630, (int) s, 14, juce::Justification::centredLeft, true);
     }
-
-    g.setColour (juce::Colour (0x0affffff));
-    for (const auto x : { 176.0f, 329.0f, 482.0f })
-        g.fillRect (x, 628.0f, 1.0f, 82.0f);
-    g.fillRect (24.0f, 716.0f, 612.0f, 1.0f);
 }
 
 void ZevraAudioProcessorEditor::paintFooter (juce::Graphics& g)
 {
-    g.setColour (juce::Colour (0xa6d2c8b4));
-    g.setFont (getBrandFont (9.0f).withExtraKerningFactor (1.0f / 3.0f));
-    drawTextLeft (g, "TOLVARINE", { 24.0f, 723.0f, 120.0f, 16.0f });
-
-    g.setColour (juce::Colour (0x4dc8b48c));
-    g.setFont (getMonoFont (10.0f).withExtraKerningFactor (0.2f));
-    drawTextLeft (g, "OCT", { 180.0f, 723.0f, 30.0f, 16.0f });
-
     const auto currentOctave = juce::roundToInt (octaveParameter.convertFrom0to1 (octaveParameter.getValue()));
 
     for (int k = -2; k <= 2; ++k)
@@ -775,9 +809,6 @@ void ZevraAudioProcessorEditor::paintFooter (juce::Graphics& g)
         g.setFont (current ? getMonoBoldFont (11.0f) : getMonoFont (11.0f));
         g.drawText ((k > 0 ? "+" : "") + juce::String (k), getOctaveButtonArea (k), juce::Justification::centred, true);
     }
-
-    g.setColour (juce::Colour (0x0fffffff));
-    g.fillRect (348.0f, 724.0f, 1.0f, 14.0f);
 
     const bool mono = isMono();
     g.setFont (getMonoFont (9.0f).withExtraKerningFactor (1.0f / 9.0f));
@@ -795,9 +826,6 @@ void ZevraAudioProcessorEditor::paintFooter (juce::Graphics& g)
     g.setFont (getMonoFont (9.0f).withExtraKerningFactor (1.0f / 6.0f));
     g.setColour (mono && isSwitchedOn (legatoParameter) ? kGold : mono && hover.legato ? kFooterHover : kFooterIdle);
     g.drawText ("LEGATO", juce::Rectangle<float> (480.0f, 725.0f, 60.0f, 16.0f), juce::Justification::centred, true);
-
-    g.setColour (juce::Colour (0x0fffffff));
-    g.fillRect (584.0f, 724.0f, 1.0f, 14.0f);
 
     g.setColour (infoMode ? kLavender : hover.info ? kTextDim : kFooterButtonIdle);
     g.drawEllipse (597.0f, 724.0f, 14.0f, 14.0f, 1.0f);

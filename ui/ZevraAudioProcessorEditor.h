@@ -203,7 +203,10 @@ private:
     void layoutChildren();
     void showFooterMenu();
     bool isMono() const;
-    void paintHeader (juce::Graphics& g);
+    // The page's fixed layers are drawn once per pixel size and copied: an animated frame redraws no gradient.
+    void drawPageBackground (juce::Graphics& g);
+    void paintFixedLayers (juce::Graphics& g);
+    void paintSaveButton (juce::Graphics& g);
     void paintConstellation (juce::Graphics& g);
     void paintSections (juce::Graphics& g);
     void paintEffectToggles (juce::Graphics& g);
@@ -249,6 +252,8 @@ private:
     // The effect states the page last showed, so a refresh repaints only when one changed.
     std::array<bool, kEffectToggles.size()> shownEffectsOn {};
     bool footerMenuPending = false;
+    juce::Image pageBackground;
+    float pageBackgroundScale = 0.0f;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZevraAudioProcessorEditor)
 };

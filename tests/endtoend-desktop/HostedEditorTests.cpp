@@ -205,21 +205,22 @@ TEST (HostedEditor, OpensResizesDrawsWhilePlayingAndClosesInARealWindow)
         EXPECT_LT (background.getBrightness(), 0.25f) << background.toString();
         EXPECT_GT (background.getBlue(), background.getGreen()) << background.toString();
 
-        // While audio plays on its own thread, the modulation ring of the Ratio knob keeps moving.
-        const juce::Rectangle<int> ratioKnob (148, 79, 62, 74);
-        const auto ratioBefore = first.getClippedImage (ratioKnob);
-        int mostChanged = 0;
+        // While audio plays on its own thread, the centre display and the modulation ring of the Ratio knob
+        // keep moving. (The LFO may pass the same value again, so a few looks are taken.)
+        const juce::Rectangle<int> ratioKnob (148, 79, 62, 74), centre (200, 130, 260, 240);
+        int ringChanged = 0, centreChanged = 0;
 
-        // The LFO may pass the same value again, so a few looks are taken.
-        for (int look = 0; look < 10 && mostChanged <= 10; ++look)
+        for (int look = 0; look < 10 && (ringChanged <= 10 || centreChanged <= 100); ++look)
         {
             audio.waitForBlocks (10);
             pumpMessages (90);
             const auto later = captureScreenArea (onScreen (*editor));
-            mostChanged = juce::jmax (mostChanged, pixelsChanged (ratioBefore, later.getClippedImage (ratioKnob)));
+            ringChanged = juce::jmax (ringChanged, pixelsChanged (first.getClippedImage (ratioKnob), later.getClippedImage (ratioKnob)));
+            centreChanged = juce::jmax (centreChanged, pixelsChanged (first.getClippedImage (centre), later.getClippedImage (centre)));
         }
 
-        EXPECT_GT (mostChanged, 10);
+        EXPECT_GT (ringChanged, 10);
+        EXPECT_GT (centreChanged, 100);
 
         // The host drags the window to a size of another shape: the view answers with the nearest size of
         // its own shape, at its own scale.

@@ -359,3 +359,35 @@ TEST (EditorPage, DrawsEachSwitchState)
     MouseDriver (*w.editor).click (centreOf (Editor::getInfoButtonArea()));
     EXPECT_GT (lavenderPixels(), 0);
 }
+
+TEST (EditorPage, ThePageFillsTheWindowAtEverySizeAndPixelScale)
+{
+    OpenEditor w;
+
+    struct Case
+    {
+        int width, height;
+        float pixelScale; // a host's or a screen's scale on top of the window's
+    };
+
+    // One window through several sizes: the page is redrawn for each, never an earlier size's.
+    for (const auto& c : { Case { 660, 750, 1.0f }, Case { 825, 938, 1.0f }, Case { 528, 600, 1.0f }, Case { 660, 750, 2.0f },
+                           Case { 726, 825, 1.0f } })
+    {
+        SCOPED_TRACE (juce::String (c.width) + " x " + juce::String (c.height) + " at " + juce::String (c.pixelScale));
+        w.editor->setSize (c.width, c.height);
+        const auto image = renderComponent (*w.editor, c.pixelScale);
+        ASSERT_EQ (image.getWidth(), juce::roundToInt ((float) c.width * c.pixelScale));
+
+        // The page covers the whole window, up to its edges.
+        const auto w1 = (float) c.width, h1 = (float) c.height;
+        for (const auto& p : { juce::Point<float> (1.0f, 1.0f), juce::Point<float> (w1 - 2.0f, 1.0f), juce::Point<float> (1.0f, h1 - 2.0f),
+                               juce::Point<float> (w1 - 30.0f, h1 - 2.0f), juce::Point<float> (w1 - 2.0f, h1 - 30.0f),
+                               juce::Point<float> (w1 / 2.0f, h1 / 2.0f) })
+            EXPECT_EQ (pixelAt (image, p.x, p.y, c.pixelScale).getAlpha(), 255) << p.toString();
+
+        // The header rule lies where the window's scale puts it.
+        const auto s = w.editor->getScaleFactor();
+        EXPECT_NE (pixelAt (image, 330.0f * s, 56.5f * s, c.pixelScale), pixelAt (image, 330.0f * s, 54.0f * s, c.pixelScale));
+    }
+}

@@ -335,7 +335,8 @@ TEST (EditorWindow, ClosingAWindowMidEditLeavesNothingBehindWhileAudioRuns)
         MouseDriver knobMouse (*editor), sliderMouse (*editor), popupMouse (*editor), entryMouse (*editor);
 
         // A knob drag, an output slider drag and a depth drag in the modulation popup, all unfinished; a
-        // typed value waiting on a knob; the popup's outside-press listener pending; the browser open.
+        // typed value waiting on a knob; the popup's outside-press listener pending; the other popups and
+        // the browser open.
         const auto ratio = onWindow (editor->getKnob ("ratio").getBoundsInParent().toFloat().getCentre());
         knobMouse.press (ratio);
         knobMouse.drag (ratio - juce::Point<float> (0.0f, 25.0f));
@@ -355,6 +356,9 @@ TEST (EditorWindow, ClosingAWindowMidEditLeavesNothingBehindWhileAudioRuns)
         tone.textEntry->setText ("50");
         tone.textEntry->onReturnKey();
 
+        // The small popups of the selectors and the LFO display open too.
+        editor->getOsc1Selector().openPopup();
+        editor->getLfoDisplay().openShapePicker();
         editor->openPresetBrowser();
         pumpMessages (40);
         tone.showTextEntry();
