@@ -1,9 +1,9 @@
 #include "ui/ModRoute.h"
 
-float ModRoute::ringAmount (const float (&lfoValues)[5], float envelopeLevel) const
+float ModRoute::ringAmount (const float (&lfoValues)[kNumLfos], float envelopeLevel) const
 {
-    // The speed parameter holds the index of one of the five LFOs.
-    const auto speed = juce::jlimit (0, 4, (int) lfoMult->load (std::memory_order_relaxed));
+    // The speed parameter holds the index of one of the LFOs.
+    const auto speed = juce::jlimit (0, kNumLfos - 1, (int) lfoMult->load (std::memory_order_relaxed));
     auto amount = lfoDepth->load (std::memory_order_relaxed) * lfoValues[speed];
 
     if (modDepth != nullptr)

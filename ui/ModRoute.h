@@ -3,6 +3,7 @@
 // The 16 modulation routes of the window: which knob shows a target's LFO and envelope amounts as a ring
 // and opens the modulation popup for it, with the parameters behind them.
 
+#include "engine/LfoState.h"
 #include "ui/KnobTable.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -54,5 +55,5 @@ struct ModRoute
     std::atomic<float>* modDepth = nullptr; // null without an envelope depth
 
     // The ring amount in normalised units for the five LFO outputs (x0.25 .. x4) and the envelope level.
-    float ringAmount (const float (&lfoValues)[5], float envelopeLevel) const;
+    float ringAmount (const float (&lfoValues)[kNumLfos], float envelopeLevel) const;
 };

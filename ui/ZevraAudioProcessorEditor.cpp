@@ -39,6 +39,17 @@ void toggle (juce::RangedAudioParameter& parameter)
     setParameterAsCompleteGesture (parameter, isSwitchedOn (parameter) ? 0.0f : 1.0f);
 }
 
+// A sync knob's label, format and steps for a tempo division or its free rate or time.
+void showSyncState (ZevraKnob& knob, bool on, const ZevraAudioProcessorEditor::SyncKnob& sync)
+{
+    knob.name = on ? "Sync" : sync.freeLabel;
+    knob.repaint();
+    knob.formatCode = on ? "sync" : sync.freeFormatCode;
+    knob.steps = on ? kSyncedSteps : 0;
+    knob.synced = on;
+    knob.repaint();
+}
+
 void drawTextLeft (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area)
 {
     g.drawText (text, area, juce::Justification::centredLeft, true);
@@ -255,8 +266,9 @@ void ZevraAudioProcessorEditor::buildModRoutes()
 
     for (const auto& spec : kModRouteTable)
     {
+        const auto row = knobRowOf (spec.knobParameterID);
         ModRoute route;
-        route.knob = &getKnob (knobRowOf (spec.knobParameterID));
+        route.knob = row >= 0 ? &getKnob (row) : nullptr;
         route.label = spec.label;
         route.lfoDepthParamID = spec.lfoDepthParamID;
         route.lfoMultParamID = spec.lfoMultParamID;
@@ -266,7 +278,7 @@ void ZevraAudioProcessorEditor::buildModRoutes()
         route.modDepth = route.modDepthParamID.isEmpty() ? nullptr : apvts.getRawParameterValue (route.modDepthParamID);
 
         // The table test holds every ID to the layout; should one slip, its route is left out.
-        const bool resolved = route.lfoDepth != nullptr && route.lfoMult != nullptr
+        const bool resolved = route.knob != nullptr && route.lfoDepth != nullptr && route.lfoMult != nullptr
                            && (route.modDepthParamID.isEmpty() || route.modDepth != nullptr);
         jassert (resolved);
         if (resolved)
@@ -311,8 +323,8 @@ void ZevraAudioProcessorEditor::tick()
 
 void ZevraAudioProcessorEditor::updateModulationRings()
 {
-    float lfoValues[5];
-    for (size_t i = 0; i < 5; ++i)
+    float lfoValues[kNumLfos];
+    for (size_t i = 0; i < (size_t) kNumLfos; ++i)
         lfoValues[i] = audioProcessor.lfoDisplayValues[i].load (std::memory_order_relaxed);
 
     const auto envelopeLevel = audioProcessor.modEnvDisplayLevel.load (std::memory_order_relaxed);
@@ -377,19 +389,6 @@ void ZevraAudioProcessorEditor::updateInfoMode()
         knob->repaint();
     }
 }
-
-namespace
-{
-void showSyncState (ZevraKnob& knob, bool on, const ZevraAudioProcessorEditor::SyncKnob& sync)
-{
-    knob.name = on ? "Sync" : sync.freeLabel;
-    knob.repaint();
-    knob.formatCode = on ? "sync" : sync.freeFormatCode;
-    knob.steps = on ? kSyncedSteps : 0;
-    knob.synced = on;
-    knob.repaint();
-}
-} // namespace
 
 void ZevraAudioProcessorEditor::updateSyncLabels()
 {
