@@ -1,37 +1,10 @@
-// processBlock must never touch the heap: every operator new in this test binary is counted while
+// processBlock must never touch the heap: every operator new in this test program is counted while
 // a block is being processed.
 
+#include "support/HeapHooks.h"
 #include "support/ProcessorHarness.h"
 
 #include <gtest/gtest.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace
-{
-std::atomic<bool> countingAllocations { false };
-std::atomic<int> allocationCount { 0 };
-
-void* countedAllocation (std::size_t size)
-{
-    if (countingAllocations.load (std::memory_order_relaxed))
-        allocationCount.fetch_add (1, std::memory_order_relaxed);
-
-    if (void* memory = std::malloc (size == 0 ? 1 : size))
-        return memory;
-
-    throw std::bad_alloc();
-}
-} // namespace
-
-void* operator new (std::size_t size) { return countedAllocation (size); }
-void* operator new[] (std::size_t size) { return countedAllocation (size); }
-void operator delete (void* memory) noexcept { std::free (memory); }
-void operator delete[] (void* memory) noexcept { std::free (memory); }
-void operator delete (void* memory, std::size_t) noexcept { std::free (memory); }
-void operator delete[] (void* memory, std::size_t) noexcept { std::free (memory); }
 
 TEST (Allocation, ProcessBlockNeverAllocates)
 {
@@ -67,16 +40,18 @@ TEST (Allocation, ProcessBlockNeverAllocates)
         juce::AudioBuffer<float> empty (channels, 0);
         juce::MidiBuffer none;
 
-        allocationCount = 0;
-        countingAllocations = true;
-        h.processor->processBlock (buffer, midi);
-        for (int b = 0; b < 20; ++b)
-            h.processor->processBlock (buffer, none);
-        h.processor->processBlock (oversized, midi);
-        h.processor->processBlock (empty, midi);
-        countingAllocations = false;
+        int allocations = 0;
+        {
+            const ScopedAllocationCounter counter;
+            h.processor->processBlock (buffer, midi);
+            for (int b = 0; b < 20; ++b)
+                h.processor->processBlock (buffer, none);
+            h.processor->processBlock (oversized, midi);
+            h.processor->processBlock (empty, midi);
+            allocations = counter.count();
+        }
 
-        EXPECT_EQ (allocationCount.load(), 0) << channels << " channel(s)";
+        EXPECT_EQ (allocations, 0) << channels << " channel(s)";
         h.processor->setPlayHead (nullptr);
     }
 }

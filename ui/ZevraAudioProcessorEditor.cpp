@@ -18,6 +18,16 @@ juce::RangedAudioParameter& parameterFor (juce::AudioProcessorValueTreeState& ap
     return *parameter;
 }
 
+std::array<std::unique_ptr<ZevraKnob>, kNumKnobs> makeKnobs()
+{
+    std::array<std::unique_ptr<ZevraKnob>, kNumKnobs> knobs;
+
+    for (size_t row = 0; row < knobs.size(); ++row)
+        knobs[row] = std::make_unique<ZevraKnob> (kKnobTable[row].label, kKnobTable[row].size);
+
+    return knobs;
+}
+
 bool isSwitchedOn (const juce::RangedAudioParameter& parameter)
 {
     return parameter.getValue() > 0.5f;
@@ -27,6 +37,17 @@ bool isSwitchedOn (const juce::RangedAudioParameter& parameter)
 void toggle (juce::RangedAudioParameter& parameter)
 {
     setParameterAsCompleteGesture (parameter, isSwitchedOn (parameter) ? 0.0f : 1.0f);
+}
+
+// A sync knob's label, format and steps for a tempo division or its free rate or time.
+void showSyncState (ZevraKnob& knob, bool on, const ZevraAudioProcessorEditor::SyncKnob& sync)
+{
+    knob.name = on ? "Sync" : sync.freeLabel;
+    knob.repaint();
+    knob.formatCode = on ? "sync" : sync.freeFormatCode;
+    knob.steps = on ? kSyncedSteps : 0;
+    knob.synced = on;
+    knob.repaint();
 }
 
 void drawTextLeft (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area)
@@ -79,22 +100,36 @@ ZevraAudioProcessorEditor::ZevraAudioProcessorEditor (ZevraAudioProcessor& proce
     : juce::AudioProcessorEditor (processorToEdit),
       audioProcessor (processorToEdit),
       presetManager (*processorToEdit.presetManager),
+      centreVisualizer (processorToEdit),
+      lfoDisplay (processorToEdit.apvts),
+      envelopeDisplay (processorToEdit.apvts),
+      osc1Selector (processorToEdit.apvts, kOsc1WaveformParameterID, "OSC 1"),
+      osc2Selector (processorToEdit.apvts, kOsc2WaveformParameterID, "OSC 2"),
+      presetBrowser (presetManager),
+      knobs (makeKnobs()),
       modPopup (processorToEdit.apvts),
       octaveParameter (parameterFor (processorToEdit.apvts, kOctaveParameterID)),
       monoParameter (parameterFor (processorToEdit.apvts, kMonoParameterID)),
       legatoParameter (parameterFor (processorToEdit.apvts, kLegatoParameterID))
 {
-    for (size_t i = 0; i < kEffectToggles.size(); ++i)
-        bypassParameters[i] = &parameterFor (audioProcessor.apvts, kEffectToggles[i].bypassParameterID);
+    auto& apvts = audioProcessor.apvts;
 
-    for (size_t i = 0; i < kConstellationParameterIDs.size(); ++i)
-        constellationParameters[i] = &parameterFor (audioProcessor.apvts, kConstellationParameterIDs[i]);
+    for (size_t i = 0; i < kEffectToggles.size(); ++i)
+        bypassParameters[i] = &parameterFor (apvts, kEffectToggles[i].bypassParameterID);
+
+    for (size_t i = 0; i < kSyncKnobs.size(); ++i)
+        syncParameters[i] = &parameterFor (apvts, kSyncKnobs[i].syncParameterID);
 
     setLookAndFeel (&windowLookAndFeel);
     addAndMakeVisible (content);
 
+    for (auto* display : std::initializer_list<juce::Component*> { &centreVisualizer, &osc1Selector, &osc2Selector, &oscMixSlider,
+                                                                    &lfoDisplay, &envelopeDisplay })
+        content.addAndMakeVisible (*display);
+
     presetNameButton.setColour (juce::TextButton::buttonColourId, juce::Colour (0x08ffffff));
     presetNameButton.setColour (juce::TextButton::textColourOffId, kText);
+    presetNameButton.onClick = [this] { openPresetBrowser(); };
     content.addAndMakeVisible (presetNameButton);
 
     for (auto* button : { &prevPresetButton, &nextPresetButton })
@@ -108,15 +143,49 @@ ZevraAudioProcessorEditor::ZevraAudioProcessorEditor (ZevraAudioProcessor& proce
     prevPresetButton.onClick = [this] { selectPreviousPreset(); };
     nextPresetButton.onClick = [this] { selectNextPreset(); };
 
+    presetBrowser.onPresetSelected = [this] (int index) { onBrowserPresetSelected (index); };
+    content.addChildComponent (presetBrowser);
+
+    content.addChildComponent (saveOverlay);
+    saveOverlay.onSave = [this] (const juce::String& name) { return onSavePresetName (name); };
+
     updatePresetNameLabel();
 
+    for (const auto row : kKnobBindingOrder)
+    {
+        const auto& spec = kKnobTable[(size_t) row];
+        auto& knob = getKnob (row);
+
+        if (spec.accent != kKeepAccent)
+            knob.accent = juce::Colour (spec.accent);
+
+        addKnob (knob, spec.parameterID, knobAttachments[(size_t) row]);
+    }
+
+    content.addAndMakeVisible (outputSlider);
+    outputAttachment = std::make_unique<ZevraOutputAttachment> (apvts, kOutputParameterID, outputSlider);
+    oscMixAttachment = std::make_unique<ZevraOscMixAttachment> (apvts, kOscMixParameterID, oscMixSlider);
+
+    // Set once the knobs are bound: a format reads the bound parameter's range.
+    for (int row = 0; row < kNumKnobs; ++row)
+        getKnob (row).formatCode = kKnobTable[(size_t) row].formatCode;
+
+    getKnob (kDistTypeRow).steps = kDistTypeSteps;
+
+    for (int row = 0; row < kNumKnobs; ++row)
+        getKnob (row).helpText = kKnobTable[(size_t) row].helpText;
+
+    getKnob (kLfoRateRow).onLabelClick = [this] { toggleLfoSync(); };
+    getKnob (kDelayTimeRow).onLabelClick = [this] { toggleDelaySync(); };
+
     content.addChildComponent (modPopup);
+    buildModRoutes();
 
     for (size_t i = 0; i < kEffectToggles.size(); ++i)
         shownEffectsOn[i] = isEffectOn ((int) i);
     updateEffectBypassStates();
 
-    startTimer (33);
+    startTimer (kTickMilliseconds);
 
     setResizable (true, true);
     boundsConstrainer.setFixedAspectRatio ((double) kDesignWidth / (double) kDesignHeight);
@@ -158,18 +227,117 @@ void ZevraAudioProcessorEditor::layoutChildren()
     prevPresetButton.setBounds (197, 17, 28, 28);
     presetNameButton.setBounds (225, 17, 210, 28);
     nextPresetButton.setBounds (435, 17, 28, 28);
+    outputSlider.setBounds (566, 18, 70, 30);
+    osc1Selector.setBounds (248, 79, 78, 14);
+    osc2Selector.setBounds (334, 79, 78, 14);
+    oscMixSlider.setBounds (248, 97, 164, 12);
+    centreVisualizer.setBounds (24, 77, 612, 350);
+    lfoDisplay.setBounds (24, 448, 296, 77);
+    envelopeDisplay.setBounds (340, 448, 296, 77);
+
+    for (int row = 0; row < kNumKnobs; ++row)
+    {
+        const auto& spec = kKnobTable[(size_t) row];
+        const bool large = spec.size == KnobSize::large;
+        getKnob (row).setBounds (spec.x, spec.y, large ? 62 : 48, large ? 74 : 58);
+    }
+
+    presetBrowser.setBounds (0, 0, kDesignWidth, kDesignHeight);
+    saveOverlay.setBounds (0, 0, kDesignWidth, kDesignHeight);
 }
 
+void ZevraAudioProcessorEditor::addKnob (ZevraKnob& knob, const juce::String& parameterID,
+                                         std::unique_ptr<KnobAttachment>& attachment)
+{
+    knob.setVisible (true);
+    content.addChildComponent (knob);
+
+    // The table test holds every ID to the layout; should one slip, the knob is shown unbound.
+    jassert (audioProcessor.apvts.getParameter (parameterID) != nullptr);
+    if (audioProcessor.apvts.getParameter (parameterID) != nullptr)
+        attachment = std::make_unique<KnobAttachment> (audioProcessor.apvts, parameterID, knob);
+}
+
+void ZevraAudioProcessorEditor::buildModRoutes()
+{
+    auto& apvts = audioProcessor.apvts;
+    std::vector<ModRoute> routes;
+    routes.reserve (kModRouteTable.size());
+
+    for (const auto& spec : kModRouteTable)
+    {
+        const auto row = knobRowOf (spec.knobParameterID);
+        ModRoute route;
+        route.knob = row >= 0 ? &getKnob (row) : nullptr;
+        route.label = spec.label;
+        route.lfoDepthParamID = spec.lfoDepthParamID;
+        route.lfoMultParamID = spec.lfoMultParamID;
+        route.modDepthParamID = spec.modDepthParamID;
+        route.lfoDepth = apvts.getRawParameterValue (route.lfoDepthParamID);
+        route.lfoMult = apvts.getRawParameterValue (route.lfoMultParamID);
+        route.modDepth = route.modDepthParamID.isEmpty() ? nullptr : apvts.getRawParameterValue (route.modDepthParamID);
+
+        // The table test holds every ID to the layout; should one slip, its route is left out.
+        const bool resolved = route.knob != nullptr && route.lfoDepth != nullptr && route.lfoMult != nullptr
+                           && (route.modDepthParamID.isEmpty() || route.modDepth != nullptr);
+        jassert (resolved);
+        if (resolved)
+            routes.push_back (route);
+    }
+
+    modRoutes = std::move (routes);
+
+    for (const auto& route : modRoutes)
+        route.knob->onModClick = [this, entry = &route] (ZevraKnob& knob) { onKnobModClick (knob, *entry); };
+}
+
+ZevraKnob& ZevraAudioProcessorEditor::getKnob (const juce::String& parameterID) const
+{
+    const auto row = knobRowOf (parameterID.toStdString());
+    jassert (row >= 0);
+    return getKnob (juce::jmax (0, row));
+}
+
+//==============================================================================
 void ZevraAudioProcessorEditor::timerCallback()
+{
+    if (isShowing())
+        tick();
+}
+
+void ZevraAudioProcessorEditor::tick()
 {
     // One count for every open window of the module, so several windows together refresh no more often than one.
     static int refreshTickCounter = 0;
 
-    if (++refreshTickCounter >= 8)
+    if (++refreshTickCounter >= kTicksPerRefresh)
     {
         refreshTickCounter = 0;
         updatePresetNameLabel();
         updateEffectBypassStates();
+        updateSyncLabels();
+    }
+
+    updateModulationRings();
+}
+
+void ZevraAudioProcessorEditor::updateModulationRings()
+{
+    float lfoValues[kNumLfos];
+    for (size_t i = 0; i < (size_t) kNumLfos; ++i)
+        lfoValues[i] = audioProcessor.lfoDisplayValues[i].load (std::memory_order_relaxed);
+
+    const auto envelopeLevel = audioProcessor.modEnvDisplayLevel.load (std::memory_order_relaxed);
+
+    for (const auto& route : modRoutes)
+    {
+        const auto amount = route.ringAmount (lfoValues, envelopeLevel);
+
+        if (std::abs (amount - route.knob->modAmount) > kRingRepaintThreshold)
+        {
+            route.knob->modAmount = amount;
+            route.knob->repaint();
+        }
     }
 }
 
@@ -184,6 +352,16 @@ void ZevraAudioProcessorEditor::updatePresetNameLabel()
         presetNameButton.setButtonText (text);
 }
 
+void setKnobActive (ZevraKnob& knob, bool active)
+{
+    knob.setAlpha (active ? 1.0f : 0.35f);
+    // A dimmed knob lets clicks through to the page under it.
+    knob.setInterceptsMouseClicks (active, active);
+    // It is drawn through a see-through layer as large as its clip: kept to its own bounds, the layer
+    // covers the knob instead of the whole window. (Only a hovered knob reaches outside, with its help.)
+    knob.setPaintingIsUnclipped (active);
+}
+
 void ZevraAudioProcessorEditor::updateEffectBypassStates()
 {
     bool changed = false;
@@ -193,15 +371,53 @@ void ZevraAudioProcessorEditor::updateEffectBypassStates()
         const auto on = isEffectOn ((int) i);
         changed = changed || on != shownEffectsOn[i];
         shownEffectsOn[i] = on;
+
+        for (const auto row : kEffectToggles[i].knobRows)
+            setKnobActive (getKnob (row), on);
     }
 
+    // The toggles are painted by the page: it is repainted only when one of them changed.
     if (changed)
         repaint();
 }
 
 void ZevraAudioProcessorEditor::updateInfoMode()
 {
-    repaint();
+    for (auto& knob : knobs)
+    {
+        knob->showHelp = infoMode;
+        knob->repaint();
+    }
+}
+
+void ZevraAudioProcessorEditor::updateSyncLabels()
+{
+    for (size_t i = 0; i < kSyncKnobs.size(); ++i)
+    {
+        auto& knob = getKnob (kSyncKnobs[i].row);
+        const auto on = isSwitchedOn (*syncParameters[i]);
+
+        if (on != knob.synced)
+            showSyncState (knob, on, kSyncKnobs[i]);
+    }
+}
+
+void ZevraAudioProcessorEditor::toggleSync (size_t index)
+{
+    auto& parameter = *syncParameters[index];
+    const auto on = ! isSwitchedOn (parameter);
+    setParameterAsCompleteGesture (parameter, on ? 1.0f : 0.0f);
+    showSyncState (getKnob (kSyncKnobs[index].row), on, kSyncKnobs[index]);
+}
+
+void ZevraAudioProcessorEditor::toggleLfoSync() { toggleSync (0); }
+void ZevraAudioProcessorEditor::toggleDelaySync() { toggleSync (1); }
+
+void ZevraAudioProcessorEditor::onKnobModClick (ZevraKnob& knob, const ModRoute& route)
+{
+    modPopup.hide();
+    modPopup.showFor (route.label, route.lfoDepthParamID, route.lfoMultParamID, route.modDepthParamID,
+                      knob.getBoundsInParent().getCentre());
 }
 
 bool ZevraAudioProcessorEditor::isEffectOn (int toggle) const
@@ -211,7 +427,8 @@ bool ZevraAudioProcessorEditor::isEffectOn (int toggle) const
 
 float ZevraAudioProcessorEditor::getConstellationValue (int anchor) const
 {
-    return constellationParameters[(size_t) anchor]->getValue();
+    // The large knobs come first in the table, in the order of the anchors.
+    return getKnob (anchor).value;
 }
 
 bool ZevraAudioProcessorEditor::isMono() const
@@ -220,6 +437,11 @@ bool ZevraAudioProcessorEditor::isMono() const
 }
 
 //==============================================================================
+void ZevraAudioProcessorEditor::openPresetBrowser()
+{
+    presetBrowser.open();
+}
+
 void ZevraAudioProcessorEditor::selectPreviousPreset()
 {
     presetManager.previousPreset();
@@ -238,10 +460,11 @@ void ZevraAudioProcessorEditor::onBrowserPresetSelected (int index)
     updatePresetNameLabel();
 }
 
-void ZevraAudioProcessorEditor::onSavePresetName (const juce::String& name)
+bool ZevraAudioProcessorEditor::onSavePresetName (const juce::String& name)
 {
-    presetManager.saveUserPreset (name);
+    const auto saved = presetManager.saveUserPreset (name);
     updatePresetNameLabel();
+    return saved;
 }
 
 juce::String ZevraAudioProcessorEditor::getNameForSaving() const
@@ -311,6 +534,12 @@ void ZevraAudioProcessorEditor::handleHeaderClick (const juce::MouseEvent& e)
     }
 
     const auto p = e.getPosition();
+
+    if (getSaveButtonArea().contains (p))
+    {
+        saveOverlay.show (getNameForSaving());
+        return;
+    }
 
     for (int i = 0; i < (int) kEffectToggles.size(); ++i)
     {
@@ -396,16 +625,38 @@ void ZevraAudioProcessorEditor::handleMenuResult (int result)
 //==============================================================================
 void ZevraAudioProcessorEditor::paint (juce::Graphics& g)
 {
+    drawPageBackground (g);
     g.addTransform (juce::AffineTransform::scale (scaleFactor));
 
-    paintHeader (g);
+    paintSaveButton (g);
     paintConstellation (g);
-    paintSections (g);
     paintEffectToggles (g);
     paintFooter (g);
 }
 
-void ZevraAudioProcessorEditor::paintHeader (juce::Graphics& g)
+void ZevraAudioProcessorEditor::drawPageBackground (juce::Graphics& g)
+{
+    // Drawn at the pixel size the context really has, so copying it changes no pixel.
+    const auto pixelScale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const auto width = juce::roundToInt ((float) getWidth() * pixelScale);
+    const auto height = juce::roundToInt ((float) getHeight() * pixelScale);
+
+    if (width < 1 || height < 1)
+        return;
+
+    if (pageBackground.getWidth() != width || pageBackground.getHeight() != height || pageBackgroundScale != scaleFactor)
+    {
+        pageBackground = juce::Image (juce::Image::ARGB, width, height, true);
+        pageBackgroundScale = scaleFactor;
+        juce::Graphics background (pageBackground);
+        background.addTransform (juce::AffineTransform::scale (scaleFactor * pixelScale));
+        paintFixedLayers (background);
+    }
+
+    g.drawImageTransformed (pageBackground, juce::AffineTransform::scale (1.0f / pixelScale));
+}
+
+void ZevraAudioProcessorEditor::paintFixedLayers (juce::Graphics& g)
 {
     const juce::Rectangle<float> page (0.0f, 0.0f, (float) kDesignWidth, (float) kDesignHeight);
     fillDarkPanelBackground (g, page);
@@ -417,6 +668,36 @@ void ZevraAudioProcessorEditor::paintHeader (juce::Graphics& g)
     g.setFont (getTitleFont (22.0f));
     drawTextLeft (g, "ZEVRA", { 24.0f, 16.0f, 160.0f, 30.0f });
 
+    g.setColour (kOutline);
+    g.fillRect (24.0f, 56.0f, 612.0f, 1.0f);
+
+    // The shade behind the centre display.
+    g.setGradientFill (juce::ColourGradient (juce::Colour (0x73080512), kCentre.x, 237.0f,
+                                             juce::Colour (0x00080512), kCentre.x, 62.0f, true));
+    g.fillRect (0.0f, 52.0f, 660.0f, 370.0f);
+
+    paintSections (g);
+
+    g.setColour (juce::Colour (0x0affffff));
+    for (const auto x : { 176.0f, 329.0f, 482.0f })
+        g.fillRect (x, 628.0f, 1.0f, 82.0f);
+    g.fillRect (24.0f, 716.0f, 612.0f, 1.0f);
+
+    g.setColour (juce::Colour (0xa6d2c8b4));
+    g.setFont (getBrandFont (9.0f).withExtraKerningFactor (1.0f / 3.0f));
+    drawTextLeft (g, "TOLVARINE", { 24.0f, 723.0f, 120.0f, 16.0f });
+
+    g.setColour (juce::Colour (0x4dc8b48c));
+    g.setFont (getMonoFont (10.0f).withExtraKerningFactor (0.2f));
+    drawTextLeft (g, "OCT", { 180.0f, 723.0f, 30.0f, 16.0f });
+
+    g.setColour (juce::Colour (0x0fffffff));
+    g.fillRect (348.0f, 724.0f, 1.0f, 14.0f);
+    g.fillRect (584.0f, 724.0f, 1.0f, 14.0f);
+}
+
+void ZevraAudioProcessorEditor::paintSaveButton (juce::Graphics& g)
+{
     // SAVE with a disk icon, all in one colour.
     g.setColour (juce::Colour (hover.save ? 0xccebe6d7 : 0x99d2c8b4));
     juce::Path disk;
@@ -426,14 +707,6 @@ void ZevraAudioProcessorEditor::paintHeader (juce::Graphics& g)
     g.fillRect (494.0f, 25.5f, 4.0f, 2.5f);
     g.setFont (getMonoFont (10.0f).withExtraKerningFactor (0.1f));
     drawTextLeft (g, "SAVE", { 508.0f, 20.0f, 45.0f, 22.0f });
-
-    g.setColour (kOutline);
-    g.fillRect (24.0f, 56.0f, 612.0f, 1.0f);
-
-    // The shade behind the centre display.
-    g.setGradientFill (juce::ColourGradient (juce::Colour (0x73080512), kCentre.x, 237.0f,
-                                             juce::Colour (0x00080512), kCentre.x, 62.0f, true));
-    g.fillRect (0.0f, 52.0f, 660.0f, 370.0f);
 }
 
 void ZevraAudioProcessorEditor::paintConstellation (juce::Graphics& g)
@@ -522,23 +795,10 @@ void ZevraAudioProcessorEditor::paintEffectToggles (juce::Graphics& g)
 
         g.drawText (toggleInfo.name, (int) (n + 10.0f), 630, (int) s, 14, juce::Justification::centredLeft, true);
     }
-
-    g.setColour (juce::Colour (0x0affffff));
-    for (const auto x : { 176.0f, 329.0f, 482.0f })
-        g.fillRect (x, 628.0f, 1.0f, 82.0f);
-    g.fillRect (24.0f, 716.0f, 612.0f, 1.0f);
 }
 
 void ZevraAudioProcessorEditor::paintFooter (juce::Graphics& g)
 {
-    g.setColour (juce::Colour (0xa6d2c8b4));
-    g.setFont (getBrandFont (9.0f).withExtraKerningFactor (1.0f / 3.0f));
-    drawTextLeft (g, "TOLVARINE", { 24.0f, 723.0f, 120.0f, 16.0f });
-
-    g.setColour (juce::Colour (0x4dc8b48c));
-    g.setFont (getMonoFont (10.0f).withExtraKerningFactor (0.2f));
-    drawTextLeft (g, "OCT", { 180.0f, 723.0f, 30.0f, 16.0f });
-
     const auto currentOctave = juce::roundToInt (octaveParameter.convertFrom0to1 (octaveParameter.getValue()));
 
     for (int k = -2; k <= 2; ++k)
@@ -548,9 +808,6 @@ void ZevraAudioProcessorEditor::paintFooter (juce::Graphics& g)
         g.setFont (current ? getMonoBoldFont (11.0f) : getMonoFont (11.0f));
         g.drawText ((k > 0 ? "+" : "") + juce::String (k), getOctaveButtonArea (k), juce::Justification::centred, true);
     }
-
-    g.setColour (juce::Colour (0x0fffffff));
-    g.fillRect (348.0f, 724.0f, 1.0f, 14.0f);
 
     const bool mono = isMono();
     g.setFont (getMonoFont (9.0f).withExtraKerningFactor (1.0f / 9.0f));
@@ -568,9 +825,6 @@ void ZevraAudioProcessorEditor::paintFooter (juce::Graphics& g)
     g.setFont (getMonoFont (9.0f).withExtraKerningFactor (1.0f / 6.0f));
     g.setColour (mono && isSwitchedOn (legatoParameter) ? kGold : mono && hover.legato ? kFooterHover : kFooterIdle);
     g.drawText ("LEGATO", juce::Rectangle<float> (480.0f, 725.0f, 60.0f, 16.0f), juce::Justification::centred, true);
-
-    g.setColour (juce::Colour (0x0fffffff));
-    g.fillRect (584.0f, 724.0f, 1.0f, 14.0f);
 
     g.setColour (infoMode ? kLavender : hover.info ? kTextDim : kFooterButtonIdle);
     g.drawEllipse (597.0f, 724.0f, 14.0f, 14.0f, 1.0f);

@@ -4,11 +4,27 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "ui/KnobAttachment.h"
+#include "ui/KnobTable.h"
+#include "ui/ModRoute.h"
 #include "ui/ModulationPopup.h"
+#include "ui/RadialVisualizer.h"
+#include "ui/SavePresetOverlay.h"
+#include "ui/ZevraEnvelopeDisplay.h"
+#include "ui/ZevraKnob.h"
+#include "ui/ZevraLFODisplay.h"
 #include "ui/ZevraLookAndFeel.h"
+#include "ui/ZevraOscMixAttachment.h"
+#include "ui/ZevraOscMixSlider.h"
+#include "ui/ZevraOutputAttachment.h"
+#include "ui/ZevraOutputSlider.h"
+#include "ui/ZevraPresetBrowser.h"
+#include "ui/ZevraWaveformSelector.h"
 
 #include <array>
 #include <functional>
+#include <memory>
+#include <vector>
 
 class ZevraAudioProcessor;
 class PresetManager;
@@ -17,31 +33,53 @@ class ZevraAudioProcessorEditor : public juce::AudioProcessorEditor, public juce
 {
 public:
     using ModPopup = ModulationPopup;
+    using SavePresetOverlay = ::SavePresetOverlay;
 
     static constexpr int kDesignWidth = 660;
     static constexpr int kDesignHeight = 750;
     static constexpr float kMinScale = 0.8f;
     static constexpr float kMaxScale = 1.25f;
 
-    // The page's four effect on/off toggles, left to right.
+    // The page's four effect on/off toggles, left to right, and the knobs each one dims.
     struct EffectToggle
     {
         const char* name;
         const char* bypassParameterID;
         int centreX;
+        std::array<int, 3> knobRows;
     };
 
     static constexpr std::array<EffectToggle, 4> kEffectToggles { {
-        { "DISTORT", "distBypass", 100 },
-        { "CHORUS", "chorusBypass", 253 },
-        { "DELAY", "delayBypass", 406 },
-        { "REVERB", "reverbBypass", 559 },
+        { "DISTORT", "distBypass", 100, { knobRowOf ("distType"), knobRowOf ("distAmount"), knobRowOf ("distMix") } },
+        { "CHORUS", "chorusBypass", 253, { knobRowOf ("chorusRate"), knobRowOf ("chorusDepth"), knobRowOf ("chorusMix") } },
+        { "DELAY", "delayBypass", 406, { knobRowOf ("delayTime"), knobRowOf ("delayFeedback"), knobRowOf ("delayMix") } },
+        { "REVERB", "reverbBypass", 559, { knobRowOf ("reverbSize"), knobRowOf ("reverbDamping"), knobRowOf ("reverbMix") } },
     } };
 
-    // The large knobs the constellation lines start from, in the order of the knob accents.
-    static constexpr std::array<const char*, 8> kConstellationParameterIDs {
-        "ratio", "feedback", "chaos", "tone", "tame", "detune", "attack", "release"
+    // The two knobs whose label switches between a free rate or time and a tempo division.
+    struct SyncKnob
+    {
+        int row;
+        const char* syncParameterID;
+        const char* freeLabel;
+        const char* freeFormatCode;
     };
+
+    static constexpr std::array<SyncKnob, 2> kSyncKnobs { {
+        { kLfoRateRow, "lfoSync", "Rate", "hz" },
+        { kDelayTimeRow, "delaySync", "Time", "dltime" },
+    } };
+
+    // The parameters of the sliders and the waveform selectors.
+    static constexpr const char* kOutputParameterID = "master";
+    static constexpr const char* kOscMixParameterID = "oscMix";
+    static constexpr const char* kOsc1WaveformParameterID = "osc1Waveform";
+    static constexpr const char* kOsc2WaveformParameterID = "osc2Waveform";
+
+    // A ring moves only by more than this, so a steady sound repaints nothing.
+    static constexpr float kRingRepaintThreshold = 0.0005f;
+    static constexpr int kTickMilliseconds = 33;
+    static constexpr int kTicksPerRefresh = 8;
 
     // The footer switches.
     static constexpr const char* kOctaveParameterID = "octaveTranspose";
@@ -89,11 +127,23 @@ public:
 
     void paint (juce::Graphics& g) override;
     void resized() override;
+    // Ticks only while the window is showing: a hidden window does no drawing work.
     void timerCallback() override;
+
+    // One 33 ms tick, shown or not: every 8th tick of all open windows together refreshes the name, the
+    // dimmed knobs and the sync labels of the window it falls to; every tick moves the modulation rings.
+    void tick();
+    void updateModulationRings();
 
     void updatePresetNameLabel();
     void updateEffectBypassStates();
     void updateInfoMode();
+    void updateSyncLabels();
+    // A click on the sync knob's label: switches sync in one host gesture and relabels the knob at once.
+    void toggleLfoSync();
+    void toggleDelaySync();
+    // A right-button press on a routed knob: the modulation popup for its route, above the knob.
+    void onKnobModClick (ZevraKnob& knob, const ModRoute& route);
 
     // The painted items' hit areas, in design units.
     static juce::Rectangle<int> getSaveButtonArea();
@@ -112,10 +162,12 @@ public:
     juce::PopupMenu createFooterMenu();
 
     // Preset actions of the header.
+    void openPresetBrowser();
     void selectPreviousPreset();
     void selectNextPreset();
     void onBrowserPresetSelected (int index);
-    void onSavePresetName (const juce::String& name);
+    // Whether the preset was saved: the save overlay stays open and says so when it was not.
+    bool onSavePresetName (const juce::String& name);
     // The name SAVE offers: the current preset's, or "My Preset".
     juce::String getNameForSaving() const;
 
@@ -130,12 +182,31 @@ public:
     juce::String getPresetNameText() const { return presetNameButton.getButtonText(); }
     ContentWrapper& getContent() noexcept { return content; }
     ModPopup& getModPopup() noexcept { return modPopup; }
+    ZevraPresetBrowser& getPresetBrowser() noexcept { return presetBrowser; }
+    ZevraKnob& getKnob (int row) const { return *knobs[(size_t) row]; }
+    // The knob that edits a parameter; the ID must be one of the knob table's.
+    ZevraKnob& getKnob (const juce::String& parameterID) const;
+    const std::vector<ModRoute>& getModRoutes() const noexcept { return modRoutes; }
+    ZevraOutputSlider& getOutputSlider() noexcept { return outputSlider; }
+    ZevraOscMixSlider& getOscMixSlider() noexcept { return oscMixSlider; }
+    RadialVisualizer& getCentreVisualizer() noexcept { return centreVisualizer; }
+    ZevraLFODisplay& getLfoDisplay() noexcept { return lfoDisplay; }
+    ZevraEnvelopeDisplay& getEnvelopeDisplay() noexcept { return envelopeDisplay; }
+    ZevraWaveformSelector& getOsc1Selector() noexcept { return osc1Selector; }
+    ZevraWaveformSelector& getOsc2Selector() noexcept { return osc2Selector; }
+    SavePresetOverlay& getSaveOverlay() noexcept { return saveOverlay; }
 
 private:
+    void addKnob (ZevraKnob& knob, const juce::String& parameterID, std::unique_ptr<KnobAttachment>& attachment);
+    void buildModRoutes();
+    void toggleSync (size_t index);
     void layoutChildren();
     void showFooterMenu();
     bool isMono() const;
-    void paintHeader (juce::Graphics& g);
+    // The page's fixed layers are drawn once per pixel size and copied: an animated frame redraws no gradient.
+    void drawPageBackground (juce::Graphics& g);
+    void paintFixedLayers (juce::Graphics& g);
+    void paintSaveButton (juce::Graphics& g);
     void paintConstellation (juce::Graphics& g);
     void paintSections (juce::Graphics& g);
     void paintEffectToggles (juce::Graphics& g);
@@ -147,17 +218,33 @@ private:
     float scaleFactor = 1.0f;
     juce::ComponentBoundsConstrainer boundsConstrainer;
     ContentWrapper content { *this };
+    RadialVisualizer centreVisualizer;
+    ZevraLFODisplay lfoDisplay;
+    ZevraEnvelopeDisplay envelopeDisplay;
+    ZevraWaveformSelector osc1Selector;
+    ZevraWaveformSelector osc2Selector;
+    ZevraPresetBrowser presetBrowser;
     juce::TextButton prevPresetButton { "<" };
     juce::TextButton nextPresetButton { ">" };
     juce::TextButton presetNameButton;
+    // In knob table order, so they are destroyed from the last row to the first.
+    std::array<std::unique_ptr<ZevraKnob>, kNumKnobs> knobs;
+    ZevraOscMixSlider oscMixSlider;
+    ZevraOutputSlider outputSlider;
     ModPopup modPopup;
+    // Filled once; the knobs' callbacks point into it, so it never changes afterwards.
+    std::vector<ModRoute> modRoutes;
+    SavePresetOverlay saveOverlay;
+    std::array<std::unique_ptr<KnobAttachment>, kNumKnobs> knobAttachments;
+    std::unique_ptr<ZevraOutputAttachment> outputAttachment;
+    std::unique_ptr<ZevraOscMixAttachment> oscMixAttachment;
 
     bool infoMode = false;
     HeaderHover hover;
 
     // Resolved once: every ID above names a parameter of the layout.
     std::array<juce::RangedAudioParameter*, kEffectToggles.size()> bypassParameters {};
-    std::array<juce::RangedAudioParameter*, kConstellationParameterIDs.size()> constellationParameters {};
+    std::array<juce::RangedAudioParameter*, kSyncKnobs.size()> syncParameters {};
     juce::RangedAudioParameter& octaveParameter;
     juce::RangedAudioParameter& monoParameter;
     juce::RangedAudioParameter& legatoParameter;
@@ -165,6 +252,11 @@ private:
     // The effect states the page last showed, so a refresh repaints only when one changed.
     std::array<bool, kEffectToggles.size()> shownEffectsOn {};
     bool footerMenuPending = false;
+    juce::Image pageBackground;
+    float pageBackgroundScale = 0.0f;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZevraAudioProcessorEditor)
 };
+
+// Dims a knob of a bypassed effect and lets clicks through it to the page; or brings it back.
+void setKnobActive (ZevraKnob& knob, bool active);

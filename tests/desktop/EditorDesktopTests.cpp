@@ -17,8 +17,12 @@ using Editor = ZevraAudioProcessorEditor;
 
 namespace
 {
+// Another window of the plug-in, beside the editor: where the two overlapped, the desktop would give a
+// press there to the window on top.
 struct PressCounter : juce::Component
 {
+    PressCounter() { setBounds (900, 100, 100, 100); }
+
     int presses = 0;
     void mouseDown (const juce::MouseEvent&) override { ++presses; }
 };
@@ -107,7 +111,6 @@ TEST (EditorDesktop, ARealPressOutsideThePopupClosesIt)
     ZevraAudioProcessor processor;
     Editor editor (processor);
     PressCounter elsewhere;
-    elsewhere.setSize (100, 100);
 
     DesktopWindow window (editor);
     DesktopWindow other (elsewhere);
@@ -144,7 +147,6 @@ TEST (EditorDesktop, AfterTheWindowClosesClicksReachNoDeadListener)
     {
         ZevraAudioProcessor processor;
         PressCounter elsewhere;
-        elsewhere.setSize (100, 100);
         DesktopWindow other (elsewhere);
 
         {

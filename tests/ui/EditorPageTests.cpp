@@ -226,9 +226,11 @@ TEST (EditorPage, AnOpenPopupTakesTheClickAndOnlyCloses)
         [&] { return w.normalised ("monoMode") > 0.5f; },
         [&] { return w.editor->isInfoModeOn(); },
         [&] { return juce::roundToInt (w.raw ("octaveTranspose")) == 2; },
+        [&] { return w.editor->getSaveOverlay().isVisible(); },
     };
     const juce::Rectangle<int> areas[] {
         Editor::getEffectToggleArea (0), Editor::getVoiceModeArea(), Editor::getInfoButtonArea(), Editor::getOctaveButtonArea (2),
+        Editor::getSaveButtonArea(),
     };
 
     for (size_t i = 0; i < std::size (areas); ++i)
@@ -249,6 +251,7 @@ TEST (EditorPage, AnOpenPopupTakesTheClickAndOnlyCloses)
     }
 
     // A click on the page away from every item closes it too.
+    w.editor->getSaveOverlay().hide();
     popup.showFor ("Dist Amt", "distAmount_lfoDepth", "distAmount_lfoMult", {}, { 330, 300 });
     mouse.click ({ 330.0f, 600.0f });
     EXPECT_FALSE (popup.isVisible());
@@ -355,4 +358,36 @@ TEST (EditorPage, DrawsEachSwitchState)
     EXPECT_EQ (lavenderPixels(), 0);
     MouseDriver (*w.editor).click (centreOf (Editor::getInfoButtonArea()));
     EXPECT_GT (lavenderPixels(), 0);
+}
+
+TEST (EditorPage, ThePageFillsTheWindowAtEverySizeAndPixelScale)
+{
+    OpenEditor w;
+
+    struct Case
+    {
+        int width, height;
+        float pixelScale; // a host's or a screen's scale on top of the window's
+    };
+
+    // One window through several sizes: the page is redrawn for each, never an earlier size's.
+    for (const auto& c : { Case { 660, 750, 1.0f }, Case { 825, 938, 1.0f }, Case { 528, 600, 1.0f }, Case { 660, 750, 2.0f },
+                           Case { 726, 825, 1.0f } })
+    {
+        SCOPED_TRACE (juce::String (c.width) + " x " + juce::String (c.height) + " at " + juce::String (c.pixelScale));
+        w.editor->setSize (c.width, c.height);
+        const auto image = renderComponent (*w.editor, c.pixelScale);
+        ASSERT_EQ (image.getWidth(), juce::roundToInt ((float) c.width * c.pixelScale));
+
+        // The page covers the whole window, up to its edges.
+        const auto w1 = (float) c.width, h1 = (float) c.height;
+        for (const auto& p : { juce::Point<float> (1.0f, 1.0f), juce::Point<float> (w1 - 2.0f, 1.0f), juce::Point<float> (1.0f, h1 - 2.0f),
+                               juce::Point<float> (w1 - 30.0f, h1 - 2.0f), juce::Point<float> (w1 - 2.0f, h1 - 30.0f),
+                               juce::Point<float> (w1 / 2.0f, h1 / 2.0f) })
+            EXPECT_EQ (pixelAt (image, p.x, p.y, c.pixelScale).getAlpha(), 255) << p.toString();
+
+        // The header rule lies where the window's scale puts it.
+        const auto s = w.editor->getScaleFactor();
+        EXPECT_NE (pixelAt (image, 330.0f * s, 56.5f * s, c.pixelScale), pixelAt (image, 330.0f * s, 54.0f * s, c.pixelScale));
+    }
 }

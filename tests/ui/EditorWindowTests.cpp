@@ -5,7 +5,9 @@
 #include "support/GestureRecorder.h"
 #include "support/MessagePump.h"
 #include "support/MouseDriver.h"
+#include "support/HeapHooks.h"
 #include "support/ScopedHome.h"
+#include "ui/CompleteGesture.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +30,7 @@ juce::MemoryBlock stateOf (ZevraAudioProcessor& processor)
 void tickUntilRefreshed (ZevraAudioProcessorEditor& editor, const std::function<bool()>& refreshed)
 {
     for (int i = 0; i < 8 && ! refreshed(); ++i)
-        editor.timerCallback();
+        editor.tick();
 }
 
 juce::TextButton& headerButton (ZevraAudioProcessorEditor& editor, const juce::String& text)
@@ -279,18 +281,18 @@ TEST (EditorWindow, OpenWindowsShareOneRefreshCount)
 
     // Seven ticks of a and the eighth of b: only b refreshes.
     for (int i = 0; i < 7; ++i)
-        a.editor->timerCallback();
+        a.editor->tick();
     EXPECT_EQ (a.editor->getPresetNameText(), presetsA.getPresetName (1));
 
-    b.editor->timerCallback();
+    b.editor->tick();
     EXPECT_EQ (b.editor->getPresetNameText(), presetsB.getPresetName (2));
     EXPECT_EQ (a.editor->getPresetNameText(), presetsA.getPresetName (1));
 
     // The count starts over: a refreshes at its eighth own tick.
     for (int i = 0; i < 7; ++i)
-        a.editor->timerCallback();
+        a.editor->tick();
     EXPECT_EQ (a.editor->getPresetNameText(), presetsA.getPresetName (1));
-    a.editor->timerCallback();
+    a.editor->tick();
     EXPECT_EQ (a.editor->getPresetNameText(), presetsA.getPresetName (2));
 
     EXPECT_TRUE (a.editor->isTimerRunning());
@@ -321,21 +323,63 @@ TEST (EditorWindow, ClosingAWindowMidEditLeavesNothingBehindWhileAudioRuns)
         }
     });
 
-    for (int round = 0; round < 3; ++round)
-    {
-        auto editor = std::make_unique<ZevraAudioProcessorEditor> (processor);
-        MouseDriver mouse (*editor);
+    constexpr int rounds = 3;
 
-        // A depth drag under way in the popup, and the popup's outside-press listener pending.
+    for (int round = 0; round < rounds; ++round)
+    {
+        recorder.clear();
+        auto editor = std::make_unique<ZevraAudioProcessorEditor> (processor);
+        const auto onWindow = [&] (juce::Point<float> p) { return p * editor->getScaleFactor(); };
+
+        // One driver per control, so that several presses are under way at once.
+        MouseDriver knobMouse (*editor), sliderMouse (*editor), popupMouse (*editor), entryMouse (*editor);
+
+        // A knob drag, an output slider drag and a depth drag in the modulation popup, all unfinished; a
+        // typed value waiting on a knob; the popup's outside-press listener pending; the other popups and
+        // the browser open.
+        const auto ratio = onWindow (editor->getKnob ("ratio").getBoundsInParent().toFloat().getCentre());
+        knobMouse.press (ratio);
+        knobMouse.drag (ratio - juce::Point<float> (0.0f, 25.0f));
+
+        const auto output = onWindow (editor->getOutputSlider().getBoundsInParent().toFloat().getCentre());
+        sliderMouse.press (output);
+        sliderMouse.drag (output - juce::Point<float> (10.0f, 0.0f));
+
         auto& popup = editor->getModPopup();
         popup.showFor ("Ratio", "lfoToRatio", "ratio_lfoMult", "modToRatio", { 330, 300 });
-        const auto bar = popup.getDepthBarArea() + popup.getPosition().toFloat();
-        mouse.press (bar.getCentre());
-        mouse.drag (bar.getCentre() + juce::Point<float> (20.0f, 0.0f));
-        pumpMessages (40);
+        const auto bar = onWindow ((popup.getDepthBarArea() + popup.getPosition().toFloat()).getCentre());
+        popupMouse.press (bar);
+        popupMouse.drag (bar + juce::Point<float> (20.0f, 0.0f));
 
-        editor.reset();
+        auto& tone = editor->getKnob ("tone");
+        tone.showTextEntry();
+        tone.textEntry->setText ("50");
+        tone.textEntry->onReturnKey();
+
+        // The small popups of the selectors and the LFO display open too.
+        editor->getOsc1Selector().openPopup();
+        editor->getLfoDisplay().openShapePicker();
+        editor->openPresetBrowser();
         pumpMessages (40);
+        tone.showTextEntry();
+        tone.textEntry->onFocusLost();
+
+        // Deleted with all that under way: whatever it left pointing into its memory would crash below.
+        {
+            const ScopedFreedMemoryPoison poison;
+            editor.reset();
+
+            // Each unfinished drag was ended once, by the window's going.
+            for (const auto* id : { "ratio", "master", "lfoToRatio" })
+                EXPECT_EQ (recorder.gestures (id), 1) << id;
+            EXPECT_TRUE (recorder.isBalanced()) << recorder.problems();
+
+            // The host moves every parameter and time passes for every timer the window had.
+            for (auto* parameter : processor.getParameters())
+                setParameterAsCompleteGesture (*parameter, parameter->getValue() > 0.5f ? 0.25f : 0.75f);
+
+            pumpMessages (150);
+        }
     }
 
     const auto before = blocks.load();
@@ -346,6 +390,5 @@ TEST (EditorWindow, ClosingAWindowMidEditLeavesNothingBehindWhileAudioRuns)
     playing = false;
     audio.join();
 
-    EXPECT_EQ (recorder.gestures ("lfoToRatio"), 3);
     EXPECT_TRUE (recorder.isBalanced()) << recorder.problems();
 }

@@ -1,8 +1,10 @@
-// The window in the states its page and popups show: the modulation popup with and without its
-// envelope row, info mode, each octave, mono and legato, and hovered header and footer items.
+// The window in the states its page and popups show: a busy preset playing, the modulation popup with and
+// without its envelope row, info mode, each octave, mono and legato, synced knobs, bypassed effects, the
+// save overlay and the browser over the page, and hovered header and footer items.
 
 #include "EditorSnapshot.h"
 #include "ScreenshotRegistry.h"
+#include "tests/support/PresetPlayer.h"
 #include "ui/ZevraAudioProcessorEditor.h"
 
 namespace
@@ -35,6 +37,50 @@ ScreenshotRenderer editorWith (std::vector<std::pair<const char*, float>> values
         });
     };
 }
+
+// What the window's timers do while it shows, which a window drawn headless never runs by itself.
+void runTimers (ZevraAudioProcessorEditor& editor, int ticks = ZevraAudioProcessorEditor::kTicksPerRefresh)
+{
+    for (int i = 0; i < ticks; ++i)
+        editor.tick();
+
+    editor.getEnvelopeDisplay().refresh();
+}
+
+// The window over a busy built-in preset holding a chord, after a second of playing with the window open.
+ScreenshotRenderer busyEditor (bool everyRingMoving)
+{
+    return [everyRingMoving] (const ScreenshotContext& context)
+    {
+        ZevraAudioProcessor processor;
+        zevratest::PresetPlayer player (processor);
+        player.load ("Textures - Turbulence");
+
+        if (everyRingMoving)
+            for (const auto& route : kModRouteTable)
+                setRaw (processor, route.lfoDepthParamID, 0.5f);
+
+        player.hold ({ 48, 55, 60, 63, 67 });
+        player.advance (0.5);
+
+        return snapshotEditor (processor, context.scale, [&] (juce::AudioProcessorEditor& window)
+        {
+            auto& editor = zevraEditor (window);
+
+            for (int frame = 0; frame < 30; ++frame)
+            {
+                player.advance (ZevraAudioProcessorEditor::kTickMilliseconds / 1000.0);
+                editor.getCentreVisualizer().tick();
+                runTimers (editor, 1);
+            }
+
+            runTimers (editor);
+        });
+    };
+}
+
+const ScreenshotRegistration busyPreset ("editor-busy-preset", busyEditor (false));
+const ScreenshotRegistration busyPresetEveryRing ("editor-busy-every-ring", busyEditor (true));
 
 // A mouse event on the page's own background at a point in design units.
 juce::MouseEvent pageEvent (ZevraAudioProcessorEditor& editor, juce::Point<int> designPoint)
@@ -88,5 +134,41 @@ const ScreenshotRegistration hoveredToggle ("editor-hover-effect", editorWith (
 const ScreenshotRegistration hoveredSave ("editor-hover-save", editorWith ({}, [] (ZevraAudioProcessorEditor& editor)
 {
     editor.updateHeaderHover (pageEvent (editor, ZevraAudioProcessorEditor::getSaveButtonArea().getCentre()));
+}));
+// Both sync switches on: the LFO rate and the delay time read "Sync", underlined in their accent.
+const ScreenshotRegistration synced ("editor-synced", editorWith (
+    { { "lfoSync", 1.0f }, { "delaySync", 1.0f }, { "delayBypass", 0.0f } },
+    [] (ZevraAudioProcessorEditor& editor) { runTimers (editor); }));
+
+// Every effect bypassed: their twelve knobs dimmed.
+const ScreenshotRegistration allBypassed ("editor-effects-bypassed", editorWith (
+    { { "distBypass", 1.0f }, { "chorusBypass", 1.0f }, { "delayBypass", 1.0f }, { "reverbBypass", 1.0f } }));
+
+// Info mode with the pointer on the distortion type knob, whose help is the widest.
+const ScreenshotRegistration infoHelp ("editor-info-help", editorWith ({}, [] (ZevraAudioProcessorEditor& editor)
+{
+    editor.handleHeaderClick (pageEvent (editor, ZevraAudioProcessorEditor::getInfoButtonArea().getCentre()));
+    auto& knob = editor.getKnob ("distType");
+    knob.mouseEnter (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), { 24.0f, 20.0f }, {}, 0.0f, 0.0f, 0.0f,
+                                       0.0f, 0.0f, &knob, &knob, {}, { 24.0f, 20.0f }, {}, 1, false));
+}));
+
+// SAVE clicked with a built-in preset loaded: the overlay offers its name over the whole page.
+const ScreenshotRegistration saveOverlay ("editor-save-overlay", [] (const ScreenshotContext& context)
+{
+    ZevraAudioProcessor processor;
+    processor.presetManager->loadPreset (7);
+
+    return snapshotEditor (processor, context.scale, [] (juce::AudioProcessorEditor& window)
+    {
+        auto& editor = zevraEditor (window);
+        editor.handleHeaderClick (pageEvent (editor, ZevraAudioProcessorEditor::getSaveButtonArea().getCentre()));
+    });
+});
+
+// The preset name clicked: the browser over the page.
+const ScreenshotRegistration browser ("editor-browser", editorWith ({}, [] (ZevraAudioProcessorEditor& editor)
+{
+    editor.openPresetBrowser();
 }));
 } // namespace

@@ -1,0 +1,162 @@
+// Every way the whole window writes a parameter, driven through the window's own mouse input on the real
+// processor: each user action is one host gesture on the parameter it edits, and no write lies outside one.
+
+#include "EditorTestSupport.h"
+#include "support/GestureRecorder.h"
+#include "support/MessagePump.h"
+#include "support/MouseDriver.h"
+
+#include <gtest/gtest.h>
+
+using namespace zevratest;
+using Editor = ZevraAudioProcessorEditor;
+
+namespace
+{
+struct GestureRig : OpenEditor
+{
+    MouseDriver mouse { *editor };
+    GestureRecorder recorder { *processor };
+
+    GestureRig()
+    {
+        // Not at the design size, so every position passes through the page's scale.
+        editor->setSize (726, 825);
+        setRaw ("delayBypass", 0.0f);
+        editor->updateEffectBypassStates();
+        recorder.clear();
+    }
+
+    juce::Point<float> page (juce::Point<float> designPoint) const { return onWindow (designPoint); }
+    juce::Point<float> pageArea (juce::Rectangle<int> area) const { return onWindow (area.toFloat().getCentre()); }
+
+    juce::Point<float> centreOf (const juce::Component& c) const { return pageArea (c.getBoundsInParent()); }
+    juce::Point<float> knob (const char* id) const { return centreOf (editor->getKnob (id)); }
+
+    juce::Point<float> knobLabel (const char* id) const
+    {
+        auto& k = editor->getKnob (id);
+        return page ((k.getLabelArea() + k.getPosition().toFloat()).getCentre());
+    }
+
+    // A point of the open modulation popup, from its own coordinates.
+    juce::Point<float> inPopup (juce::Point<float> local) const
+    {
+        return page (local + editor->getModPopup().getPosition().toFloat());
+    }
+
+    void drag (juce::Point<float> from, juce::Point<float> to)
+    {
+        mouse.forgetClicks();
+        mouse.press (from);
+        mouse.drag ((from + to) / 2.0f);
+        mouse.drag (to);
+        mouse.release (to);
+    }
+
+    void click (juce::Point<float> p)
+    {
+        mouse.forgetClicks();
+        mouse.click (p);
+    }
+};
+} // namespace
+
+TEST (EditorGestures, EveryUserActionIsOneGestureOnTheParameterItEdits)
+{
+    GestureRig r;
+    const auto up = juce::Point<float> (0.0f, -40.0f);
+
+    struct Action
+    {
+        const char* name;
+        const char* parameterID;
+        std::function<void()> perform;
+    };
+
+    const Action actions[] {
+        { "drag a large knob", "tone", [&] { r.drag (r.knob ("tone"), r.knob ("tone") - up); } },
+        { "drag an effect knob", "reverbMix", [&] { r.drag (r.knob ("reverbMix"), r.knob ("reverbMix") + up); } },
+        { "wheel on a knob", "modDecay", [&] { r.mouse.wheel (r.knob ("modDecay"), 0.0f, MouseDriver::notch); } },
+        { "drag the synced delay time", "delayTime", [&]
+          {
+              r.click (r.knobLabel ("delayTime"));
+              r.recorder.clear();
+              r.drag (r.knob ("delayTime"), r.knob ("delayTime") + up);
+          } },
+        { "press the output slider", "master", [&] { r.click (r.centreOf (r.editor->getOutputSlider())); } },
+        { "drag the output slider", "master", [&]
+          {
+              const auto slider = r.centreOf (r.editor->getOutputSlider());
+              r.drag (slider, slider - juce::Point<float> (20.0f, 0.0f));
+          } },
+        { "drag the oscillator mix", "oscMix", [&]
+          {
+              const auto slider = r.centreOf (r.editor->getOscMixSlider());
+              r.drag (slider, slider + juce::Point<float> (40.0f, 0.0f));
+          } },
+        { "click the LFO rate label", "lfoSync", [&] { r.click (r.knobLabel ("lfoRate")); } },
+        { "click an effect toggle", "chorusBypass", [&] { r.click (r.pageArea (Editor::getEffectToggleArea (1))); } },
+        { "click an octave button", "octaveTranspose", [&] { r.click (r.pageArea (Editor::getOctaveButtonArea (2))); } },
+        { "click the voice mode", "monoMode", [&] { r.click (r.pageArea (Editor::getVoiceModeArea())); } },
+        { "click legato in mono", "legato", [&] { r.click (r.pageArea (Editor::getLegatoArea())); } },
+        { "drag the popup's depth bar", "lfoToFeedback", [&]
+          {
+              r.mouse.press (r.knob ("feedback"), MouseDriver::right);
+              r.mouse.release (r.knob ("feedback"));
+              const auto bar = r.editor->getModPopup().getDepthBarArea();
+              r.drag (r.inPopup (bar.getCentre()), r.inPopup (bar.getCentre() + juce::Point<float> (30.0f, 4.0f)));
+          } },
+        { "drag the popup's envelope bar", "modToFeedback", [&]
+          {
+              const auto bar = r.editor->getModPopup().getModBarArea();
+              r.drag (r.inPopup (bar.getCentre()), r.inPopup (bar.getCentre() - juce::Point<float> (30.0f, 0.0f)));
+          } },
+        { "click a popup speed", "feedback_lfoMult", [&]
+          {
+              r.click (r.inPopup (r.editor->getModPopup().getSpeedButtonArea (4).getCentre()));
+          } },
+    };
+
+    for (const auto& action : actions)
+    {
+        r.recorder.clear();
+        action.perform();
+        pumpMessages();
+
+        EXPECT_EQ (r.recorder.gestures (action.parameterID), 1) << action.name;
+        EXPECT_EQ (r.recorder.gestures(), 1) << action.name;
+        EXPECT_GE (r.recorder.writes (action.parameterID), 1) << action.name;
+        EXPECT_EQ (r.recorder.writes(), r.recorder.writes (action.parameterID)) << action.name;
+        EXPECT_TRUE (r.recorder.isBalanced()) << action.name << ":\n" << r.recorder.problems();
+    }
+}
+
+TEST (EditorGestures, PresetStepsAndTheBrowsersChoiceAreOneGesturePerParameter)
+{
+    GestureRig r;
+    const auto numParameters = r.processor->getParameters().size();
+
+    const std::pair<const char*, std::function<void()>> actions[] {
+        { "next", [&] { r.click (r.page ({ 449.0f, 31.0f })); } },
+        { "previous", [&] { r.click (r.page ({ 211.0f, 31.0f })); } },
+        { "a browser row", [&]
+          {
+              r.click (r.page ({ 330.0f, 31.0f }));
+              const auto list = r.editor->getPresetBrowser().getListArea();
+              r.click (r.page (juce::Point<float> ((float) list.getX() + 60.0f, (float) list.getY() + 40.0f)));
+          } },
+    };
+
+    for (const auto& [name, perform] : actions)
+    {
+        r.recorder.clear();
+        const auto before = r.processor->presetManager->getCurrentIndex();
+        perform();
+        pumpMessages();
+
+        EXPECT_NE (r.processor->presetManager->getCurrentIndex(), before) << name;
+        EXPECT_EQ (r.recorder.gestures(), numParameters) << name;
+        EXPECT_TRUE (r.recorder.isBalanced()) << name << ":\n" << r.recorder.problems();
+    }
+}
