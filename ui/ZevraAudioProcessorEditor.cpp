@@ -3,6 +3,7 @@
 #include "engine/ZevraAudioProcessor.h"
 #include "ui/PanelFills.h"
 #include "ui/CompleteGesture.h"
+#include "ui/ConstellationLines.h"
 #include "ui/ZevraColours.h"
 #include "ui/ZevraFonts.h"
 
@@ -59,20 +60,6 @@ void drawTextLeft (juce::Graphics& g, const juce::String& text, juce::Rectangle<
 const juce::Colour kFooterIdle { 0x40c8beaa };
 const juce::Colour kFooterHover { 0xb3c8beaa };
 const juce::Colour kFooterButtonIdle { 0x4dc8beaa };
-
-const juce::Point<float> kCentre { 330.0f, 247.0f };
-
-struct ConstellationAnchor
-{
-    float x, y;
-    bool leftSide;
-};
-
-// One per large knob, in the order of the knob accents.
-const ConstellationAnchor kConstellationAnchors[8] {
-    { 179.5f, 109.9f, true }, { 104.7f, 180.6f, true }, { 104.7f, 283.4f, true }, { 179.5f, 354.1f, true },
-    { 480.5f, 109.9f, false }, { 555.3f, 180.6f, false }, { 555.3f, 283.4f, false }, { 480.5f, 354.1f, false },
-};
 } // namespace
 
 //==============================================================================
@@ -672,8 +659,8 @@ void ZevraAudioProcessorEditor::paintFixedLayers (juce::Graphics& g)
     g.fillRect (24.0f, 56.0f, 612.0f, 1.0f);
 
     // The shade behind the centre display.
-    g.setGradientFill (juce::ColourGradient (juce::Colour (0x73080512), kCentre.x, 237.0f,
-                                             juce::Colour (0x00080512), kCentre.x, 62.0f, true));
+    g.setGradientFill (juce::ColourGradient (juce::Colour (0x73080512), kDisplayCentre.x, 237.0f,
+                                             juce::Colour (0x00080512), kDisplayCentre.x, 62.0f, true));
     g.fillRect (0.0f, 52.0f, 660.0f, 370.0f);
 
     paintSections (g);
@@ -711,35 +698,11 @@ void ZevraAudioProcessorEditor::paintSaveButton (juce::Graphics& g)
 
 void ZevraAudioProcessorEditor::paintConstellation (juce::Graphics& g)
 {
-    const auto t = (float) (juce::Time::getMillisecondCounterHiRes() * 0.001 * 1.2);
-    constexpr int segments = 20;
+    float values[kNumLargeKnobs];
+    for (int i = 0; i < kNumLargeKnobs; ++i)
+        values[i] = getConstellationValue (i);
 
-    for (int i = 0; i < 8; ++i)
-    {
-        const auto& anchor = kConstellationAnchors[i];
-        const auto v = getConstellationValue (i);
-        const auto a = ((std::sin (0.79f * (float) i + t) * 0.5f + 0.5f) * 0.3f + 0.7f) * (v * 0.14f + 0.03f);
-
-        if (a < 0.01f)
-            continue;
-
-        const auto qx = (anchor.x + kCentre.x) * 0.5f + (anchor.leftSide ? 30.0f : -30.0f);
-        const auto qy = (anchor.y + kCentre.y) * 0.5f + (anchor.y < kCentre.y ? 20.0f : -20.0f);
-        const auto colour = kKnobAccents[i];
-        juce::Point<float> previous (anchor.x, anchor.y);
-
-        // A quadratic curve to the centre, fading out toward it.
-        for (int j = 1; j <= segments; ++j)
-        {
-            const auto l = (float) j / (float) segments;
-            const auto m = 1.0f - l;
-            const juce::Point<float> point (m * m * anchor.x + 2.0f * m * l * qx + l * l * kCentre.x,
-                                            m * m * anchor.y + 2.0f * m * l * qy + l * l * kCentre.y);
-            g.setColour (atAlpha (colour, (1.0f - l * l) * a));
-            g.drawLine ({ previous, point }, 1.0f);
-            previous = point;
-        }
-    }
+    drawConstellation (g, values, (float) (juce::Time::getMillisecondCounterHiRes() * 0.001 * 1.2));
 }
 
 void ZevraAudioProcessorEditor::paintSections (juce::Graphics& g)

@@ -272,8 +272,30 @@ juce::String ZevraKnob::valueLabel() const
     return formatKnobValue (value, formatCode, valueRange);
 }
 
+juce::Rectangle<float> ZevraKnob::getHelpBubbleArea() const
+{
+    if (! (showHelp && hovered && ! showValue && helpText.isNotEmpty()))
+        return {};
+
+    const auto bubbleWidth = glyphWidth (getMonoFont (9.0f), helpText) + 12.0f;
+    return { std::max (0.0f, (float) getWidth() / 2.0f - bubbleWidth / 2.0f), 0.0f, bubbleWidth, 20.0f };
+}
+
 void ZevraKnob::paint (juce::Graphics& g)
 {
+    const auto bubble = getHelpBubbleArea();
+
+    // Everything but the help bubble lies inside the knob. The renderer sizes every shape's work to the clip,
+    // which an unclipped knob shares with the whole window: kept to what the knob draws, the same pixels cost
+    // far less.
+    const juce::Graphics::ScopedSaveState state (g);
+    auto drawnArea = getLocalBounds();
+    if (! bubble.isEmpty())
+        drawnArea = drawnArea.getUnion (bubble.getSmallestIntegerContainer().expanded (1));
+
+    if (! g.reduceClipRegion (drawnArea))
+        return;
+
     const auto& m = metricsFor (size);
     const auto width = (float) getWidth();
     const auto height = (float) getHeight();
@@ -357,11 +379,9 @@ void ZevraKnob::paint (juce::Graphics& g)
         g.drawText (name.toUpperCase(), labelArea, juce::Justification::centred, true);
     }
 
-    if (showHelp && hovered && ! showValue && helpText.isNotEmpty())
+    if (! bubble.isEmpty())
     {
         const auto font = getMonoFont (9.0f);
-        const auto bubbleWidth = glyphWidth (font, helpText) + 12.0f;
-        const juce::Rectangle<float> bubble (std::max (0.0f, width / 2.0f - bubbleWidth / 2.0f), 0.0f, bubbleWidth, 20.0f);
 
         g.setColour (juce::Colour (0xf228203c));
         g.fillRoundedRectangle (bubble, 4.0f);

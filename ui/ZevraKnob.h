@@ -38,6 +38,8 @@ public:
     void setValue (float newValue, bool notify);
 
     juce::Rectangle<float> getLabelArea() const;
+    // Where the help bubble shows now, in the knob's own units; empty while it does not show.
+    juce::Rectangle<float> getHelpBubbleArea() const;
 
     void showTextEntry();
     // Closes the text field; with commit, an edited text that reads as a value becomes the value.
