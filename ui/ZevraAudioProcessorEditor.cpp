@@ -97,8 +97,11 @@ ZevraAudioProcessorEditor::ZevraAudioProcessorEditor (ZevraAudioProcessor& proce
       modPopup (processorToEdit.apvts),
       octaveParameter (parameterFor (processorToEdit.apvts, kOctaveParameterID)),
       monoParameter (parameterFor (processorToEdit.apvts, kMonoParameterID)),
-      legatoParameter (parameterFor (processorToEdit.apvts, kLegatoParameterID))
+      legatoParameter (parameterFor (processorToEdit.apvts, kLegatoParameterID)),
+      controlsRepaintGate (*new RepaintGate (content))
 {
+    content.setCachedComponentImage (&controlsRepaintGate);
+
     auto& apvts = audioProcessor.apvts;
 
     for (size_t i = 0; i < kEffectToggles.size(); ++i)
@@ -288,8 +291,24 @@ ZevraKnob& ZevraAudioProcessorEditor::getKnob (const juce::String& parameterID) 
 //==============================================================================
 void ZevraAudioProcessorEditor::timerCallback()
 {
-    if (isShowing())
+    // One query per tick: asking whether the window shows costs a round trip to the display server.
+    const auto showing = isShowing();
+    setWindowShowing (showing);
+
+    if (showing)
         tick();
+}
+
+void ZevraAudioProcessorEditor::setWindowShowing (bool showing)
+{
+    if (showing == controlsRepaintGate.open)
+        return;
+
+    controlsRepaintGate.open = showing;
+
+    // What the controls asked to redraw in the meantime was dropped.
+    if (showing)
+        repaint();
 }
 
 void ZevraAudioProcessorEditor::tick()
@@ -321,10 +340,7 @@ void ZevraAudioProcessorEditor::updateModulationRings()
         const auto amount = route.ringAmount (lfoValues, envelopeLevel);
 
         if (std::abs (amount - route.knob->modAmount) > kRingRepaintThreshold)
-        {
-            route.knob->modAmount = amount;
-            route.knob->repaint();
-        }
+            route.knob->setModAmount (amount);
     }
 }
 

@@ -28,6 +28,7 @@ constexpr float kTravel = 4.7123895f;
 constexpr float kEndAngle = kStartAngle + kTravel;
 
 constexpr int kReadOutMilliseconds = 800;
+constexpr float kRingVisibleAmount = 0.001f; // a smaller modulation draws no ring
 constexpr float kDragTravel = 200.0f;     // units of vertical movement over the whole range
 constexpr float kFineDragTravel = 800.0f; // with Shift
 
@@ -118,6 +119,19 @@ void ZevraKnob::setValue (float newValue, bool notify)
 
     if (notify && onValueChange)
         onValueChange();
+}
+
+void ZevraKnob::setModAmount (float amount)
+{
+    const auto ringShown = [] (float mod) { return std::abs (mod) > kRingVisibleAmount; };
+    const auto ringEnd = [this] (float mod) { return juce::jlimit (0.0f, 1.0f, value + mod); };
+    const bool unchanged = ringShown (amount) == ringShown (modAmount)
+                        && (! ringShown (amount) || ringEnd (amount) == ringEnd (modAmount));
+
+    modAmount = amount;
+
+    if (! unchanged)
+        repaint();
 }
 
 void ZevraKnob::applyUserValue (float newValue)
@@ -330,7 +344,7 @@ void ZevraKnob::paint (juce::Graphics& g)
         strokeArc (g, centre, trackRadius, kStartAngle, angle, m.ringWidth);
     }
 
-    if (std::abs (modAmount) > 0.001f)
+    if (std::abs (modAmount) > kRingVisibleAmount)
     {
         const auto modAngle = angleFor (juce::jlimit (0.0f, 1.0f, value + modAmount));
         const auto modRadius = r + 10.0f;

@@ -37,6 +37,10 @@ public:
     // Limits to 0..1 and snaps to the steps; repaints and (when asked) notifies only on a real change.
     void setValue (float newValue, bool notify);
 
+    // Sets modAmount; repaints only when the ring as drawn changes (a ring held at an end of the travel, or
+    // too small to show, looks the same whatever its amount).
+    void setModAmount (float amount);
+
     juce::Rectangle<float> getLabelArea() const;
     // Where the help bubble shows now, in the knob's own units; empty while it does not show.
     juce::Rectangle<float> getHelpBubbleArea() const;
