@@ -60,6 +60,11 @@ void drawTextLeft (juce::Graphics& g, const juce::String& text, juce::Rectangle<
 const juce::Colour kFooterIdle { 0x40c8beaa };
 const juce::Colour kFooterHover { 0xb3c8beaa };
 const juce::Colour kFooterButtonIdle { 0x4dc8beaa };
+
+// Areas (design units) that hold everything the save button, the effect toggles and the footer draw.
+const juce::Rectangle<int> kSaveButtonBand { 484, 15, 76, 32 };
+const juce::Rectangle<int> kEffectToggleBand { 0, 624, 660, 26 };
+const juce::Rectangle<int> kFooterBand { 0, 718, 660, 30 };
 } // namespace
 
 //==============================================================================
@@ -631,10 +636,17 @@ void ZevraAudioProcessorEditor::paint (juce::Graphics& g)
     drawPageBackground (g);
     g.addTransform (juce::AffineTransform::scale (scaleFactor));
 
-    paintSaveButton (g);
+    // Most repaints are of the animated middle of the page: items they do not reach are not laid out at all.
+    if (g.clipRegionIntersects (kSaveButtonBand))
+        paintSaveButton (g);
+
     paintConstellation (g);
-    paintEffectToggles (g);
-    paintFooter (g);
+
+    if (g.clipRegionIntersects (kEffectToggleBand))
+        paintEffectToggles (g);
+
+    if (g.clipRegionIntersects (kFooterBand))
+        paintFooter (g);
 }
 
 void ZevraAudioProcessorEditor::drawPageBackground (juce::Graphics& g)

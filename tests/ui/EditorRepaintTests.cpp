@@ -3,7 +3,9 @@
 // which the whole window is redrawn once it shows again.
 
 #include "EditorTestSupport.h"
+#include "support/ComponentImages.h"
 #include "support/MessagePump.h"
+#include "support/MouseDriver.h"
 #include "support/RepaintRecorder.h"
 
 #include <gtest/gtest.h>
@@ -97,4 +99,53 @@ TEST (EditorRepaints, AHiddenWindowDrawsNothingForHostChangesAndIsRedrawnWholeWh
 
     w.editor->setWindowShowing (true);
     EXPECT_EQ (w.repaints.areas.getBounds(), w.editor->getLocalBounds());
+}
+
+TEST (EditorRepaints, ARepaintOfPartOfThePageGivesThePixelsOfTheWholePage)
+{
+    for (const bool busyFooter : { false, true })
+    {
+        for (const float scale : { 0.8f, 1.0f, 1.25f })
+        {
+            OpenEditor w;
+            w.editor->setSize (juce::roundToInt (660.0f * scale), juce::roundToInt (750.0f * scale));
+
+            if (busyFooter)
+            {
+                w.setRaw ("monoMode", 1.0f);
+                w.setRaw ("reverbBypass", 1.0f);
+                w.editor->updateEffectBypassStates();
+                MouseDriver (*w.editor).move (w.onWindow ({ 253.0f, 637.0f }));
+                ASSERT_EQ (w.editor->getHeaderHover().effect, 1);
+            }
+
+            const auto whole = w.editor->createComponentSnapshot (w.editor->getLocalBounds());
+
+            // Thin strips across the whole width, but not over the constellation, which moves with the clock. (The
+            // renderer itself shades a shape cut by a clip's edge by one step on that edge: strips span the width, and
+            // a difference of one step is the renderer's.)
+            juce::RectangleList<int> strips;
+            const auto constellation = (juce::Rectangle<float> (0.0f, 100.0f, 660.0f, 265.0f) * scale).getSmallestIntegerContainer();
+            for (int y = 0; y < whole.getHeight(); y += 7)
+                if (! constellation.intersects (juce::Rectangle<int> (0, y, whole.getWidth(), 2)))
+                    strips.add ({ 0, y, whole.getWidth(), 2 });
+
+            // Each strip repainted on its own, as a window repaints a small area.
+            juce::Image part (juce::Image::ARGB, whole.getWidth(), whole.getHeight(), true);
+            for (const auto& strip : strips)
+            {
+                juce::Graphics g (part);
+                g.reduceClipRegion (strip);
+                w.editor->paintEntireComponent (g, true);
+            }
+
+            int differing = 0;
+            for (const auto& r : strips)
+                for (int y = r.getY(); y < r.getBottom(); ++y)
+                    for (int x = r.getX(); x < r.getRight(); ++x)
+                        differing += isNear (part.getPixelAt (x, y), whole.getPixelAt (x, y), 1) ? 0 : 1;
+
+            EXPECT_EQ (differing, 0) << "scale " << scale << (busyFooter ? ", hovered toggle, mono, a bypassed effect" : "");
+        }
+    }
 }
