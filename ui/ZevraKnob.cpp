@@ -42,11 +42,19 @@ juce::Point<float> pointAt (juce::Point<float> centre, float radius, float angle
     return { centre.x + radius * std::sin (angle), centre.y - radius * std::cos (angle) };
 }
 
-void strokeArc (juce::Graphics& g, juce::Point<float> centre, float radius, float from, float to, float width)
+// The outline a stroke of the arc fills, as the framework's stroke makes it at the given pixel scale.
+void arcOutline (juce::Path& outline, juce::Point<float> centre, float radius, float from, float to, float width, float pixelScale)
 {
     juce::Path arc;
     arc.addCentredArc (centre.x, centre.y, radius, radius, 0.0f, from, to, true);
-    g.strokePath (arc, juce::PathStrokeType (width, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+    juce::PathStrokeType (width, juce::PathStrokeType::curved, juce::PathStrokeType::rounded).createStrokedPath (outline, arc, {}, pixelScale);
+}
+
+void strokeArc (juce::Graphics& g, juce::Point<float> centre, float radius, float from, float to, float width)
+{
+    juce::Path outline;
+    arcOutline (outline, centre, radius, from, to, width, g.getInternalContext().getPhysicalPixelScaleFactor());
+    g.fillPath (outline);
 }
 
 void fillCircle (juce::Graphics& g, juce::Point<float> centre, float radius)
@@ -333,15 +341,27 @@ void ZevraKnob::paint (juce::Graphics& g)
     g.setColour (lit ? accentAt (accent, 0x33) : juce::Colour (0x12ffffff));
     g.drawEllipse (centre.x - r, centre.y - r, 2.0f * r, 2.0f * r, lit ? 1.2f : 0.8f);
 
+    // The track and the value arc change only with the value: their outlines are made once for it.
+    const auto pixelScale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    if (fixedArcs.pixelScale != pixelScale || fixedArcs.value != value || fixedArcs.size != getLocalBounds())
+    {
+        fixedArcs.pixelScale = pixelScale;
+        fixedArcs.value = value;
+        fixedArcs.size = getLocalBounds();
+        arcOutline (fixedArcs.track, centre, trackRadius, kStartAngle, kEndAngle, m.ringWidth, pixelScale);
+        arcOutline (fixedArcs.valueGlow, centre, trackRadius, kStartAngle, angle, m.ringWidth + 3.0f, pixelScale);
+        arcOutline (fixedArcs.valueLine, centre, trackRadius, kStartAngle, angle, m.ringWidth, pixelScale);
+    }
+
     g.setColour (kTrack);
-    strokeArc (g, centre, trackRadius, kStartAngle, kEndAngle, m.ringWidth);
+    g.fillPath (fixedArcs.track);
 
     if (value > 0.001f)
     {
         g.setColour (accentAt (accent, 0x26));
-        strokeArc (g, centre, trackRadius, kStartAngle, angle, m.ringWidth + 3.0f);
+        g.fillPath (fixedArcs.valueGlow);
         g.setColour (accent);
-        strokeArc (g, centre, trackRadius, kStartAngle, angle, m.ringWidth);
+        g.fillPath (fixedArcs.valueLine);
     }
 
     if (std::abs (modAmount) > kRingVisibleAmount)

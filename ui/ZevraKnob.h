@@ -83,6 +83,15 @@ private:
     void repaintHelpArea();
     juce::String valueLabel() const;
 
+    // The outlines of the track and the value arc for one size, value and pixel scale.
+    struct FixedArcs
+    {
+        float pixelScale = 0.0f, value = -1.0f;
+        juce::Rectangle<int> size;
+        juce::Path track, valueGlow, valueLine;
+    };
+
+    FixedArcs fixedArcs;
     bool fineDrag = false;
     int lastDragY = 0;
     juce::String textEntryStartText;
