@@ -11,6 +11,19 @@
 
 namespace
 {
+// The number of rows from the top in which every pixel is opaque.
+int countOpaqueRows (const juce::Image& image)
+{
+    const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
+
+    for (int y = 0; y < pixels.height; ++y)
+        for (int x = 0; x < pixels.width; ++x)
+            if (pixels.getPixelColour (x, y).getAlpha() != 0xff)
+                return y;
+
+    return pixels.height;
+}
+
 // Every ID the window names is one of the layout's; the table tests hold that.
 juce::RangedAudioParameter& parameterFor (juce::AudioProcessorValueTreeState& apvts, const char* parameterID)
 {
@@ -659,16 +672,33 @@ void ZevraAudioProcessorEditor::drawPageBackground (juce::Graphics& g)
     if (width < 1 || height < 1)
         return;
 
-    if (pageBackground.getWidth() != width || pageBackground.getHeight() != height || pageBackgroundScale != scaleFactor)
+    if (pageBackgroundSize != juce::Point<int> (width, height) || pageBackgroundScale != scaleFactor)
     {
-        pageBackground = juce::Image (juce::Image::ARGB, width, height, true);
+        juce::Image layers (juce::Image::ARGB, width, height, true);
+        pageBackgroundSize = { width, height };
         pageBackgroundScale = scaleFactor;
-        juce::Graphics background (pageBackground);
-        background.addTransform (juce::AffineTransform::scale (scaleFactor * pixelScale));
-        paintFixedLayers (background);
+        {
+            juce::Graphics background (layers);
+            background.addTransform (juce::AffineTransform::scale (scaleFactor * pixelScale));
+            paintFixedLayers (background);
+        }
+
+        // Opaque rows are copied as opaque pixels, the same pixels without blending each one; only rows the page
+        // does not cover whole (a size between two pixels) are blended.
+        opaqueBackgroundRows = countOpaqueRows (layers);
+        pageBackground = opaqueBackgroundRows > 0 ? layers.getClippedImage ({ 0, 0, width, opaqueBackgroundRows }).convertedToFormat (juce::Image::RGB)
+                                                  : juce::Image();
+        pageBackgroundEdge = opaqueBackgroundRows < height ? layers.getClippedImage ({ 0, opaqueBackgroundRows, width, height - opaqueBackgroundRows })
+                                                           : juce::Image();
     }
 
-    g.drawImageTransformed (pageBackground, juce::AffineTransform::scale (1.0f / pixelScale));
+    const auto toWindow = juce::AffineTransform::scale (1.0f / pixelScale);
+
+    if (pageBackground.isValid())
+        g.drawImageTransformed (pageBackground, toWindow);
+
+    if (pageBackgroundEdge.isValid())
+        g.drawImageTransformed (pageBackgroundEdge, juce::AffineTransform::translation (0.0f, (float) opaqueBackgroundRows).followedBy (toWindow));
 }
 
 void ZevraAudioProcessorEditor::paintFixedLayers (juce::Graphics& g)

@@ -258,7 +258,9 @@ private:
     std::array<bool, kEffectToggles.size()> shownEffectsOn {};
     bool footerMenuPending = false;
     RepaintGate& controlsRepaintGate; // owned by the page
-    juce::Image pageBackground;
+    juce::Image pageBackground, pageBackgroundEdge; // the wholly opaque rows, then the rest
+    int opaqueBackgroundRows = 0;
+    juce::Point<int> pageBackgroundSize;
     float pageBackgroundScale = 0.0f;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZevraAudioProcessorEditor)
