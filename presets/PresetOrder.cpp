@@ -1,12 +1,17 @@
 #include "presets/PresetOrder.h"
 
-bool presetOrderLess (const PresetEntry& a, const PresetEntry& b)
+bool presetNameLess (const juce::String& a, const juce::String& b)
 {
-    const auto aIsInit = a.name == "Init";
-    const auto bIsInit = b.name == "Init";
+    const auto aIsInit = a == "Init";
+    const auto bIsInit = b == "Init";
 
     if (aIsInit != bIsInit)
         return aIsInit;
 
-    return a.name.compareIgnoreCase (b.name) < 0;
+    return a.compareIgnoreCase (b) < 0;
+}
+
+bool presetOrderLess (const PresetEntry& a, const PresetEntry& b)
+{
+    return presetNameLess (a.name, b.name);
 }

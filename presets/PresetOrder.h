@@ -4,4 +4,5 @@
 
 #include "presets/PresetEntry.h"
 
+bool presetNameLess (const juce::String& a, const juce::String& b);
 bool presetOrderLess (const PresetEntry& a, const PresetEntry& b);

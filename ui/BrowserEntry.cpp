@@ -1,12 +1,8 @@
 #include "ui/BrowserEntry.h"
 
+#include "presets/PresetOrder.h"
+
 bool browserEntryLess (const BrowserEntry& a, const BrowserEntry& b)
 {
-    const auto aIsInit = a.name == "Init";
-    const auto bIsInit = b.name == "Init";
-
-    if (aIsInit != bIsInit)
-        return aIsInit;
-
-    return a.name.compareIgnoreCase (b.name) < 0;
+    return presetNameLess (a.name, b.name);
 }
