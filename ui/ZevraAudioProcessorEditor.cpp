@@ -688,7 +688,7 @@ void ZevraAudioProcessorEditor::drawPageBackground (juce::Graphics& g)
         opaqueBackgroundRows = countOpaqueRows (layers);
         pageBackground = opaqueBackgroundRows > 0 ? layers.getClippedImage ({ 0, 0, width, opaqueBackgroundRows }).convertedToFormat (juce::Image::RGB)
                                                   : juce::Image();
-        pageBackgroundEdge = opaqueBackgroundRows < height ? layers.getClippedImage ({ 0, opaqueBackgroundRows, width, height - opaqueBackgroundRows })
+        pageBackgroundEdge = opaqueBackgroundRows < height ? layers.getClippedImage ({ 0, opaqueBackgroundRows, width, height - opaqueBackgroundRows }).createCopy()
                                                            : juce::Image();
     }
 
