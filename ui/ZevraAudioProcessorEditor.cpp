@@ -11,15 +11,20 @@
 
 namespace
 {
-// The number of rows from the top in which every pixel is opaque.
+// The number of rows from the top of an ARGB image in which every pixel is opaque.
 int countOpaqueRows (const juce::Image& image)
 {
+    jassert (image.getFormat() == juce::Image::ARGB);
     const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
 
     for (int y = 0; y < pixels.height; ++y)
+    {
+        const auto* row = pixels.getLinePointer (y);
+
         for (int x = 0; x < pixels.width; ++x)
-            if (pixels.getPixelColour (x, y).getAlpha() != 0xff)
+            if (reinterpret_cast<const juce::PixelARGB*> (row + x * pixels.pixelStride)->getAlpha() != 0xff)
                 return y;
+    }
 
     return pixels.height;
 }
