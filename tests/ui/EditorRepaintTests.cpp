@@ -1,6 +1,7 @@
 // What the window asks to redraw: a moving modulation ring repaints its knob, a steady one nothing; a host
 // change of a parameter repaints its control while the window shows, and nothing while it does not, after
-// which the whole window is redrawn once it shows again.
+// which the whole window is redrawn once it shows again; and a repaint of part of the page draws the pixels
+// of the whole page there.
 
 #include "EditorTestSupport.h"
 #include "support/ComponentImages.h"
@@ -99,6 +100,17 @@ TEST (EditorRepaints, AHiddenWindowDrawsNothingForHostChangesAndIsRedrawnWholeWh
 
     w.editor->setWindowShowing (true);
     EXPECT_EQ (w.repaints.areas.getBounds(), w.editor->getLocalBounds());
+}
+
+TEST (EditorRepaints, TheWindowsTimerTellsItWhetherItShows)
+{
+    OpenEditor w;
+    w.editor->setVisible (true);
+    EXPECT_TRUE (w.editor->isWindowShowing()) << "until the timer has looked";
+
+    // Headless, the window is never on a screen.
+    pumpMessages (3 * ZevraAudioProcessorEditor::kTickMilliseconds);
+    EXPECT_FALSE (w.editor->isWindowShowing());
 }
 
 TEST (EditorRepaints, ARepaintOfPartOfThePageGivesThePixelsOfTheWholePage)
