@@ -3,6 +3,7 @@
 #include "engine/ZevraAudioProcessor.h"
 #include "ui/PanelFills.h"
 #include "ui/CompleteGesture.h"
+#include "ui/ConstellationLines.h"
 #include "ui/ZevraColours.h"
 #include "ui/ZevraFonts.h"
 
@@ -10,6 +11,24 @@
 
 namespace
 {
+// The number of rows from the top of an ARGB image in which every pixel is opaque.
+int countOpaqueRows (const juce::Image& image)
+{
+    jassert (image.getFormat() == juce::Image::ARGB);
+    const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
+
+    for (int y = 0; y < pixels.height; ++y)
+    {
+        const auto* row = pixels.getLinePointer (y);
+
+        for (int x = 0; x < pixels.width; ++x)
+            if (reinterpret_cast<const juce::PixelARGB*> (row + x * pixels.pixelStride)->getAlpha() != 0xff)
+                return y;
+    }
+
+    return pixels.height;
+}
+
 // Every ID the window names is one of the layout's; the table tests hold that.
 juce::RangedAudioParameter& parameterFor (juce::AudioProcessorValueTreeState& apvts, const char* parameterID)
 {
@@ -60,19 +79,10 @@ const juce::Colour kFooterIdle { 0x40c8beaa };
 const juce::Colour kFooterHover { 0xb3c8beaa };
 const juce::Colour kFooterButtonIdle { 0x4dc8beaa };
 
-const juce::Point<float> kCentre { 330.0f, 247.0f };
-
-struct ConstellationAnchor
-{
-    float x, y;
-    bool leftSide;
-};
-
-// One per large knob, in the order of the knob accents.
-const ConstellationAnchor kConstellationAnchors[8] {
-    { 179.5f, 109.9f, true }, { 104.7f, 180.6f, true }, { 104.7f, 283.4f, true }, { 179.5f, 354.1f, true },
-    { 480.5f, 109.9f, false }, { 555.3f, 180.6f, false }, { 555.3f, 283.4f, false }, { 480.5f, 354.1f, false },
-};
+// Areas (design units) that hold everything the save button, the effect toggles and the footer draw.
+const juce::Rectangle<int> kSaveButtonBand { 484, 15, 76, 32 };
+const juce::Rectangle<int> kEffectToggleBand { 0, 624, 660, 26 };
+const juce::Rectangle<int> kFooterBand { 0, 718, 660, 30 };
 } // namespace
 
 //==============================================================================
@@ -110,8 +120,11 @@ ZevraAudioProcessorEditor::ZevraAudioProcessorEditor (ZevraAudioProcessor& proce
       modPopup (processorToEdit.apvts),
       octaveParameter (parameterFor (processorToEdit.apvts, kOctaveParameterID)),
       monoParameter (parameterFor (processorToEdit.apvts, kMonoParameterID)),
-      legatoParameter (parameterFor (processorToEdit.apvts, kLegatoParameterID))
+      legatoParameter (parameterFor (processorToEdit.apvts, kLegatoParameterID)),
+      controlsRepaintGate (*new RepaintGate (content))
 {
+    content.setCachedComponentImage (&controlsRepaintGate);
+
     auto& apvts = audioProcessor.apvts;
 
     for (size_t i = 0; i < kEffectToggles.size(); ++i)
@@ -301,8 +314,24 @@ ZevraKnob& ZevraAudioProcessorEditor::getKnob (const juce::String& parameterID) 
 //==============================================================================
 void ZevraAudioProcessorEditor::timerCallback()
 {
-    if (isShowing())
+    // One query per tick: asking whether the window shows costs a round trip to the display server.
+    const auto showing = isShowing();
+    setWindowShowing (showing);
+
+    if (showing)
         tick();
+}
+
+void ZevraAudioProcessorEditor::setWindowShowing (bool showing)
+{
+    if (showing == controlsRepaintGate.open)
+        return;
+
+    controlsRepaintGate.open = showing;
+
+    // What the controls asked to redraw in the meantime was dropped.
+    if (showing)
+        repaint();
 }
 
 void ZevraAudioProcessorEditor::tick()
@@ -334,10 +363,7 @@ void ZevraAudioProcessorEditor::updateModulationRings()
         const auto amount = route.ringAmount (lfoValues, envelopeLevel);
 
         if (std::abs (amount - route.knob->modAmount) > kRingRepaintThreshold)
-        {
-            route.knob->modAmount = amount;
-            route.knob->repaint();
-        }
+            route.knob->setModAmount (amount);
     }
 }
 
@@ -628,10 +654,17 @@ void ZevraAudioProcessorEditor::paint (juce::Graphics& g)
     drawPageBackground (g);
     g.addTransform (juce::AffineTransform::scale (scaleFactor));
 
-    paintSaveButton (g);
+    // Most repaints are of the animated middle of the page: items they do not reach are not laid out at all.
+    if (g.clipRegionIntersects (kSaveButtonBand))
+        paintSaveButton (g);
+
     paintConstellation (g);
-    paintEffectToggles (g);
-    paintFooter (g);
+
+    if (g.clipRegionIntersects (kEffectToggleBand))
+        paintEffectToggles (g);
+
+    if (g.clipRegionIntersects (kFooterBand))
+        paintFooter (g);
 }
 
 void ZevraAudioProcessorEditor::drawPageBackground (juce::Graphics& g)
@@ -644,16 +677,33 @@ void ZevraAudioProcessorEditor::drawPageBackground (juce::Graphics& g)
     if (width < 1 || height < 1)
         return;
 
-    if (pageBackground.getWidth() != width || pageBackground.getHeight() != height || pageBackgroundScale != scaleFactor)
+    if (pageBackgroundSize != juce::Point<int> (width, height) || pageBackgroundScale != scaleFactor)
     {
-        pageBackground = juce::Image (juce::Image::ARGB, width, height, true);
+        juce::Image layers (juce::Image::ARGB, width, height, true);
+        pageBackgroundSize = { width, height };
         pageBackgroundScale = scaleFactor;
-        juce::Graphics background (pageBackground);
-        background.addTransform (juce::AffineTransform::scale (scaleFactor * pixelScale));
-        paintFixedLayers (background);
+        {
+            juce::Graphics background (layers);
+            background.addTransform (juce::AffineTransform::scale (scaleFactor * pixelScale));
+            paintFixedLayers (background);
+        }
+
+        // Opaque rows are copied as opaque pixels, the same pixels without blending each one; only rows the page
+        // does not cover whole (a size between two pixels) are blended.
+        opaqueBackgroundRows = countOpaqueRows (layers);
+        pageBackground = opaqueBackgroundRows > 0 ? layers.getClippedImage ({ 0, 0, width, opaqueBackgroundRows }).convertedToFormat (juce::Image::RGB)
+                                                  : juce::Image();
+        pageBackgroundEdge = opaqueBackgroundRows < height ? layers.getClippedImage ({ 0, opaqueBackgroundRows, width, height - opaqueBackgroundRows }).createCopy()
+                                                           : juce::Image();
     }
 
-    g.drawImageTransformed (pageBackground, juce::AffineTransform::scale (1.0f / pixelScale));
+    const auto toWindow = juce::AffineTransform::scale (1.0f / pixelScale);
+
+    if (pageBackground.isValid())
+        g.drawImageTransformed (pageBackground, toWindow);
+
+    if (pageBackgroundEdge.isValid())
+        g.drawImageTransformed (pageBackgroundEdge, juce::AffineTransform::translation (0.0f, (float) opaqueBackgroundRows).followedBy (toWindow));
 }
 
 void ZevraAudioProcessorEditor::paintFixedLayers (juce::Graphics& g)
@@ -672,8 +722,8 @@ void ZevraAudioProcessorEditor::paintFixedLayers (juce::Graphics& g)
     g.fillRect (24.0f, 56.0f, 612.0f, 1.0f);
 
     // The shade behind the centre display.
-    g.setGradientFill (juce::ColourGradient (juce::Colour (0x73080512), kCentre.x, 237.0f,
-                                             juce::Colour (0x00080512), kCentre.x, 62.0f, true));
+    g.setGradientFill (juce::ColourGradient (juce::Colour (0x73080512), kDisplayCentre.x, 237.0f,
+                                             juce::Colour (0x00080512), kDisplayCentre.x, 62.0f, true));
     g.fillRect (0.0f, 52.0f, 660.0f, 370.0f);
 
     paintSections (g);
@@ -711,35 +761,11 @@ void ZevraAudioProcessorEditor::paintSaveButton (juce::Graphics& g)
 
 void ZevraAudioProcessorEditor::paintConstellation (juce::Graphics& g)
 {
-    const auto t = (float) (juce::Time::getMillisecondCounterHiRes() * 0.001 * 1.2);
-    constexpr int segments = 20;
+    float values[kNumLargeKnobs];
+    for (int i = 0; i < kNumLargeKnobs; ++i)
+        values[i] = getConstellationValue (i);
 
-    for (int i = 0; i < 8; ++i)
-    {
-        const auto& anchor = kConstellationAnchors[i];
-        const auto v = getConstellationValue (i);
-        const auto a = ((std::sin (0.79f * (float) i + t) * 0.5f + 0.5f) * 0.3f + 0.7f) * (v * 0.14f + 0.03f);
-
-        if (a < 0.01f)
-            continue;
-
-        const auto qx = (anchor.x + kCentre.x) * 0.5f + (anchor.leftSide ? 30.0f : -30.0f);
-        const auto qy = (anchor.y + kCentre.y) * 0.5f + (anchor.y < kCentre.y ? 20.0f : -20.0f);
-        const auto colour = kKnobAccents[i];
-        juce::Point<float> previous (anchor.x, anchor.y);
-
-        // A quadratic curve to the centre, fading out toward it.
-        for (int j = 1; j <= segments; ++j)
-        {
-            const auto l = (float) j / (float) segments;
-            const auto m = 1.0f - l;
-            const juce::Point<float> point (m * m * anchor.x + 2.0f * m * l * qx + l * l * kCentre.x,
-                                            m * m * anchor.y + 2.0f * m * l * qy + l * l * kCentre.y);
-            g.setColour (atAlpha (colour, (1.0f - l * l) * a));
-            g.drawLine ({ previous, point }, 1.0f);
-            previous = point;
-        }
-    }
+    drawConstellation (g, values, (float) (juce::Time::getMillisecondCounterHiRes() * 0.001 * 1.2));
 }
 
 void ZevraAudioProcessorEditor::paintSections (juce::Graphics& g)

@@ -9,6 +9,7 @@
 #include "ui/ModRoute.h"
 #include "ui/ModulationPopup.h"
 #include "ui/RadialVisualizer.h"
+#include "ui/RepaintGate.h"
 #include "ui/SavePresetOverlay.h"
 #include "ui/ZevraEnvelopeDisplay.h"
 #include "ui/ZevraKnob.h"
@@ -129,6 +130,10 @@ public:
     void resized() override;
     // Ticks only while the window is showing: a hidden window does no drawing work.
     void timerCallback() override;
+    // While the window does not show, its controls' repaints go nowhere; when it shows again it is redrawn
+    // whole. The timer calls it with the window's state.
+    void setWindowShowing (bool showing);
+    bool isWindowShowing() const noexcept { return controlsRepaintGate.open; }
 
     // One 33 ms tick, shown or not: every 8th tick of all open windows together refreshes the name, the
     // dimmed knobs and the sync labels of the window it falls to; every tick moves the modulation rings.
@@ -252,7 +257,10 @@ private:
     // The effect states the page last showed, so a refresh repaints only when one changed.
     std::array<bool, kEffectToggles.size()> shownEffectsOn {};
     bool footerMenuPending = false;
-    juce::Image pageBackground;
+    RepaintGate& controlsRepaintGate; // owned by the page
+    juce::Image pageBackground, pageBackgroundEdge; // the wholly opaque rows, then the rest
+    int opaqueBackgroundRows = 0;
+    juce::Point<int> pageBackgroundSize;
     float pageBackgroundScale = 0.0f;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZevraAudioProcessorEditor)

@@ -24,10 +24,16 @@ void ZevraEnvelopeDisplay::refresh()
         return parameter != nullptr ? parameter->getValue() : 0.5f;
     };
 
-    attackValue = read ("modAttack");
-    decayValue = read ("modDecay");
-    sustainValue = read ("modSustain");
-    releaseValue = read ("modRelease");
+    const float values[] { read ("modAttack"), read ("modDecay"), read ("modSustain"), read ("modRelease") };
+
+    // An unchanged line is not drawn again: most ticks change nothing.
+    if (values[0] == attackValue && values[1] == decayValue && values[2] == sustainValue && values[3] == releaseValue)
+        return;
+
+    attackValue = values[0];
+    decayValue = values[1];
+    sustainValue = values[2];
+    releaseValue = values[3];
     repaint();
 }
 

@@ -17,8 +17,8 @@ public:
 
     void paint (juce::Graphics& g) override;
 
-    // Reads the four values (0.5 for a parameter that does not exist) and repaints. The timer runs it only
-    // while the window is showing.
+    // Reads the four values (0.5 for a parameter that does not exist) and repaints when one of them changed.
+    // The timer runs it only while the window is showing.
     void refresh();
 
     // The five corners of the line for a panel of the given size: start, attack peak, decay end, release

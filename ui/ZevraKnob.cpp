@@ -28,6 +28,7 @@ constexpr float kTravel = 4.7123895f;
 constexpr float kEndAngle = kStartAngle + kTravel;
 
 constexpr int kReadOutMilliseconds = 800;
+constexpr float kRingVisibleAmount = 0.001f; // a smaller modulation draws no ring
 constexpr float kDragTravel = 200.0f;     // units of vertical movement over the whole range
 constexpr float kFineDragTravel = 800.0f; // with Shift
 
@@ -41,11 +42,19 @@ juce::Point<float> pointAt (juce::Point<float> centre, float radius, float angle
     return { centre.x + radius * std::sin (angle), centre.y - radius * std::cos (angle) };
 }
 
-void strokeArc (juce::Graphics& g, juce::Point<float> centre, float radius, float from, float to, float width)
+// The outline a stroke of the arc fills, as the framework's stroke makes it at the given pixel scale.
+void arcOutline (juce::Path& outline, juce::Point<float> centre, float radius, float from, float to, float width, float pixelScale)
 {
     juce::Path arc;
     arc.addCentredArc (centre.x, centre.y, radius, radius, 0.0f, from, to, true);
-    g.strokePath (arc, juce::PathStrokeType (width, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+    juce::PathStrokeType (width, juce::PathStrokeType::curved, juce::PathStrokeType::rounded).createStrokedPath (outline, arc, {}, pixelScale);
+}
+
+void strokeArc (juce::Graphics& g, juce::Point<float> centre, float radius, float from, float to, float width)
+{
+    juce::Path outline;
+    arcOutline (outline, centre, radius, from, to, width, g.getInternalContext().getPhysicalPixelScaleFactor());
+    g.fillPath (outline);
 }
 
 void fillCircle (juce::Graphics& g, juce::Point<float> centre, float radius)
@@ -118,6 +127,19 @@ void ZevraKnob::setValue (float newValue, bool notify)
 
     if (notify && onValueChange)
         onValueChange();
+}
+
+void ZevraKnob::setModAmount (float amount)
+{
+    const auto ringShown = [] (float mod) { return std::abs (mod) > kRingVisibleAmount; };
+    const auto ringEnd = [this] (float mod) { return juce::jlimit (0.0f, 1.0f, value + mod); };
+    const bool unchanged = ringShown (amount) == ringShown (modAmount)
+                        && (! ringShown (amount) || ringEnd (amount) == ringEnd (modAmount));
+
+    modAmount = amount;
+
+    if (! unchanged)
+        repaint();
 }
 
 void ZevraKnob::applyUserValue (float newValue)
@@ -272,8 +294,30 @@ juce::String ZevraKnob::valueLabel() const
     return formatKnobValue (value, formatCode, valueRange);
 }
 
+juce::Rectangle<float> ZevraKnob::getHelpBubbleArea() const
+{
+    if (! (showHelp && hovered && ! showValue && helpText.isNotEmpty()))
+        return {};
+
+    const auto bubbleWidth = glyphWidth (getMonoFont (9.0f), helpText) + 12.0f;
+    return { std::max (0.0f, (float) getWidth() / 2.0f - bubbleWidth / 2.0f), 0.0f, bubbleWidth, 20.0f };
+}
+
 void ZevraKnob::paint (juce::Graphics& g)
 {
+    const auto bubble = getHelpBubbleArea();
+
+    // Everything but the help bubble lies inside the knob. The renderer sizes every shape's work to the clip,
+    // which an unclipped knob shares with the whole window: kept to what the knob draws, the same pixels cost
+    // far less.
+    const juce::Graphics::ScopedSaveState state (g);
+    auto drawnArea = getLocalBounds();
+    if (! bubble.isEmpty())
+        drawnArea = drawnArea.getUnion (bubble.getSmallestIntegerContainer().expanded (1));
+
+    if (! g.reduceClipRegion (drawnArea))
+        return;
+
     const auto& m = metricsFor (size);
     const auto width = (float) getWidth();
     const auto height = (float) getHeight();
@@ -297,18 +341,30 @@ void ZevraKnob::paint (juce::Graphics& g)
     g.setColour (lit ? accentAt (accent, 0x33) : juce::Colour (0x12ffffff));
     g.drawEllipse (centre.x - r, centre.y - r, 2.0f * r, 2.0f * r, lit ? 1.2f : 0.8f);
 
+    // The track and the value arc change only with the value: their outlines are made once for it.
+    const auto pixelScale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    if (fixedArcs.pixelScale != pixelScale || fixedArcs.value != value || fixedArcs.size != getLocalBounds())
+    {
+        fixedArcs.pixelScale = pixelScale;
+        fixedArcs.value = value;
+        fixedArcs.size = getLocalBounds();
+        arcOutline (fixedArcs.track, centre, trackRadius, kStartAngle, kEndAngle, m.ringWidth, pixelScale);
+        arcOutline (fixedArcs.valueGlow, centre, trackRadius, kStartAngle, angle, m.ringWidth + 3.0f, pixelScale);
+        arcOutline (fixedArcs.valueLine, centre, trackRadius, kStartAngle, angle, m.ringWidth, pixelScale);
+    }
+
     g.setColour (kTrack);
-    strokeArc (g, centre, trackRadius, kStartAngle, kEndAngle, m.ringWidth);
+    g.fillPath (fixedArcs.track);
 
     if (value > 0.001f)
     {
         g.setColour (accentAt (accent, 0x26));
-        strokeArc (g, centre, trackRadius, kStartAngle, angle, m.ringWidth + 3.0f);
+        g.fillPath (fixedArcs.valueGlow);
         g.setColour (accent);
-        strokeArc (g, centre, trackRadius, kStartAngle, angle, m.ringWidth);
+        g.fillPath (fixedArcs.valueLine);
     }
 
-    if (std::abs (modAmount) > 0.001f)
+    if (std::abs (modAmount) > kRingVisibleAmount)
     {
         const auto modAngle = angleFor (juce::jlimit (0.0f, 1.0f, value + modAmount));
         const auto modRadius = r + 10.0f;
@@ -357,11 +413,9 @@ void ZevraKnob::paint (juce::Graphics& g)
         g.drawText (name.toUpperCase(), labelArea, juce::Justification::centred, true);
     }
 
-    if (showHelp && hovered && ! showValue && helpText.isNotEmpty())
+    if (! bubble.isEmpty())
     {
         const auto font = getMonoFont (9.0f);
-        const auto bubbleWidth = glyphWidth (font, helpText) + 12.0f;
-        const juce::Rectangle<float> bubble (std::max (0.0f, width / 2.0f - bubbleWidth / 2.0f), 0.0f, bubbleWidth, 20.0f);
 
         g.setColour (juce::Colour (0xf228203c));
         g.fillRoundedRectangle (bubble, 4.0f);

@@ -37,7 +37,13 @@ public:
     // Limits to 0..1 and snaps to the steps; repaints and (when asked) notifies only on a real change.
     void setValue (float newValue, bool notify);
 
+    // Sets modAmount; repaints only when the ring as drawn changes (a ring held at an end of the travel, or
+    // too small to show, looks the same whatever its amount).
+    void setModAmount (float amount);
+
     juce::Rectangle<float> getLabelArea() const;
+    // Where the help bubble shows now, in the knob's own units; empty while it does not show.
+    juce::Rectangle<float> getHelpBubbleArea() const;
 
     void showTextEntry();
     // Closes the text field; with commit, an edited text that reads as a value becomes the value.
@@ -77,6 +83,15 @@ private:
     void repaintHelpArea();
     juce::String valueLabel() const;
 
+    // The outlines of the track and the value arc for one size, value and pixel scale.
+    struct FixedArcs
+    {
+        float pixelScale = 0.0f, value = -1.0f;
+        juce::Rectangle<int> size;
+        juce::Path track, valueGlow, valueLine;
+    };
+
+    FixedArcs fixedArcs;
     bool fineDrag = false;
     int lastDragY = 0;
     juce::String textEntryStartText;

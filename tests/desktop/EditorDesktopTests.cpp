@@ -1,10 +1,11 @@
 // The window's desktop-wide parts under a real X display: the modulation popup's outside-press
-// listener, which must close the popup and never outlive it, and the footer menu, whose result must
-// never reach a window the host has closed.
+// listener, which must close the popup and never outlive it, the footer menu, whose result must
+// never reach a window the host has closed, and the repaints of a window on the screen.
 
 #include "engine/ZevraAudioProcessor.h"
 #include "support/DesktopWindow.h"
 #include "support/MessagePump.h"
+#include "support/RepaintRecorder.h"
 #include "ui/ZevraAudioProcessorEditor.h"
 
 #include <gtest/gtest.h>
@@ -234,4 +235,30 @@ TEST (EditorDesktop, AWindowClosedWhileItsMenuIsOpenIsNeverTouched)
         EXPECT_TRUE (openMenus().isEmpty()) << chosen;
         EXPECT_TRUE (recorder.launched.isEmpty()) << chosen;
     }
+}
+
+TEST (EditorDesktop, AWindowOnTheScreenPassesItsControlsRepaintsOn)
+{
+    ZevraAudioProcessor processor;
+    Editor editor (processor);
+    DesktopWindow window (editor);
+    auto& repaints = RepaintRecorder::attachTo (editor);
+
+    pumpMessages (3 * Editor::kTickMilliseconds);
+    ASSERT_TRUE (editor.isShowing());
+    EXPECT_TRUE (editor.isWindowShowing());
+
+    auto& chaos = editor.getKnob ("chaos");
+    repaints.clear();
+    processor.apvts.getParameter ("chaos")->setValueNotifyingHost (0.8f);
+    pumpMessages();
+    EXPECT_TRUE (repaints.areas.intersects (editor.getLocalArea (&chaos, chaos.getLocalBounds())));
+
+    // Hidden and shown again, it is told so by its timer.
+    editor.setVisible (false);
+    pumpMessages (3 * Editor::kTickMilliseconds);
+    EXPECT_FALSE (editor.isWindowShowing());
+    editor.setVisible (true);
+    pumpMessages (3 * Editor::kTickMilliseconds);
+    EXPECT_TRUE (editor.isWindowShowing());
 }

@@ -49,6 +49,16 @@ inline int countPixelsUnlike (const juce::Image& image, juce::Rectangle<int> are
     return count;
 }
 
+// The number of pixels in which two images of one size differ at all.
+inline int countDifferingPixels (const juce::Image& a, const juce::Image& b)
+{
+    int count = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            count += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
+    return count;
+}
+
 // Draws into a fresh transparent image of the given size through a paint function.
 template <typename PaintFunction>
 juce::Image paintToImage (int width, int height, PaintFunction&& paint, float scale = 1.0f)

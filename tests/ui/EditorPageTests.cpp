@@ -391,3 +391,48 @@ TEST (EditorPage, ThePageFillsTheWindowAtEverySizeAndPixelScale)
         EXPECT_NE (pixelAt (image, 330.0f * s, 56.5f * s, c.pixelScale), pixelAt (image, 330.0f * s, 54.0f * s, c.pixelScale));
     }
 }
+
+TEST (EditorPage, ThePageCoversEveryWholeRowAndBlendsOnlyAPartialLastRow)
+{
+    OpenEditor w;
+
+    // The window over a black and over a white backdrop: wherever the page covers a pixel whole, the backdrop
+    // cannot show; a page ending between two pixels lets it show through its last row only.
+    const auto over = [&] (juce::Colour backdrop)
+    {
+        juce::Image image (juce::Image::ARGB, w.editor->getWidth(), w.editor->getHeight(), true);
+        juce::Graphics g (image);
+        g.fillAll (backdrop);
+        w.editor->paintEntireComponent (g, true);
+        return image;
+    };
+
+    for (const auto& size : { juce::Point<int> (660, 750), juce::Point<int> (825, 938), juce::Point<int> (528, 600), juce::Point<int> (726, 825) })
+    {
+        w.editor->setSize (size.x, size.y);
+        const auto onBlack = over (juce::Colours::black), onWhite = over (juce::Colours::white);
+        const auto pageHeight = 750.0f * w.editor->getScaleFactor();
+
+        for (int y = 0; y < size.y; ++y)
+        {
+            // The constellation moves with the clock between the two drawings.
+            const auto designY = (float) y / w.editor->getScaleFactor();
+            if (designY > 100.0f && designY < 365.0f)
+                continue;
+
+            int showing = 0, drawn = 0;
+            for (int x = 0; x < size.x; ++x)
+            {
+                showing += onBlack.getPixelAt (x, y) != onWhite.getPixelAt (x, y) ? 1 : 0;
+                drawn += onBlack.getPixelAt (x, y) != juce::Colour (juce::Colours::black) ? 1 : 0;
+            }
+
+            EXPECT_GT (drawn, size.x / 2) << "row " << y << " of " << size.toString();
+
+            if ((float) y + 1.0f <= pageHeight)
+                EXPECT_EQ (showing, 0) << "row " << y << " of " << size.toString();
+            else
+                EXPECT_GT (showing, size.x / 2) << "the partial row " << y << " of " << size.toString();
+        }
+    }
+}

@@ -1,9 +1,10 @@
 // The modulation envelope display: its five corners from the four normalised values, what it draws, and its
-// 66 ms refresh, which does no work while the window is hidden.
+// 66 ms refresh, which does no work while the window is hidden and redraws only a line that changed.
 
 #include "support/ComponentImages.h"
 #include "support/ControlPage.h"
 #include "support/MessagePump.h"
+#include "support/RepaintRecorder.h"
 #include "ui/ZevraEnvelopeDisplay.h"
 
 #include <gtest/gtest.h>
@@ -57,6 +58,36 @@ TEST (EnvelopeDisplay, StartsAtOneHalfAndReadsTheFourModulationParametersOnEachR
     EXPECT_NEAR (display.decayValue, 0.9f, 1.0e-3f);
     EXPECT_NEAR (display.sustainValue, 0.3f, 1.0e-3f);
     EXPECT_NEAR (display.releaseValue, 0.7f, 1.0e-3f);
+}
+
+TEST (EnvelopeDisplay, RepaintsOnlyWhenOneOfItsFourValuesChanged)
+{
+    ControlPage p;
+    ZevraEnvelopeDisplay display (p.apvts());
+    p.place (display, { 340, 448, 296, 77 });
+    auto& repaints = RepaintRecorder::attachTo (display);
+
+    display.refresh();
+    repaints.clear();
+
+    for (int tick = 0; tick < 3; ++tick)
+        display.refresh();
+    EXPECT_EQ (repaints.requests, 0) << "nothing changed";
+
+    for (const auto* id : { "modAttack", "modDecay", "modSustain", "modRelease" })
+    {
+        auto* parameter = p.apvts().getParameter (id);
+        parameter->setValueNotifyingHost (parameter->getValue() > 0.5f ? 0.2f : 0.8f);
+
+        repaints.clear();
+        display.refresh();
+        EXPECT_EQ (repaints.requests, 1) << id;
+        EXPECT_EQ (repaints.areas.getBounds(), display.getLocalBounds()) << id;
+
+        repaints.clear();
+        display.refresh();
+        EXPECT_EQ (repaints.requests, 0) << id << " again";
+    }
 }
 
 TEST (EnvelopeDisplay, DrawsOnlyTheLineAlongItsCorners)

@@ -281,12 +281,7 @@ TEST (RadialVisualizer, DrawsEveryFramePixelForPixelAsTheLiteralDrawing)
         {
             const auto drawn = frameImage (visualizer, scale, false);
             const auto literal = frameImage (visualizer, scale, true);
-            int differing = 0;
-            for (int y = 0; y < drawn.getHeight(); ++y)
-                for (int x = 0; x < drawn.getWidth(); ++x)
-                    differing += drawn.getPixelAt (x, y) != literal.getPixelAt (x, y) ? 1 : 0;
-
-            EXPECT_EQ (differing, 0) << c.preset << " at scale " << scale;
+            EXPECT_EQ (countDifferingPixels (drawn, literal), 0) << c.preset << " at scale " << scale;
 
             // And the frame is not empty: rings and glow cover the middle.
             EXPECT_GT (countPixelsUnlike (drawn, drawn.getBounds(), kPanel, 2), 2000) << c.preset;

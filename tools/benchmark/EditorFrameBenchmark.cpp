@@ -3,10 +3,11 @@
 // every routed knob. Each frame runs what the window's timers run every 33 ms and then draws; only that is
 // timed, not the audio. Reported as the share of one core the window takes at 30 frames a second.
 //
-// Argument "region": 0 draws the whole page every frame (the worst case); 1 draws what the window really
-// repaints: the visualizer, the envelope display on every second frame and the knobs whose ring moved.
+// Argument "region": 0 draws the whole page every frame (the worst case); 1 draws only the areas the frame's
+// timers asked to repaint, as the window's peer would (the visualizer, the knobs whose ring moved, ...).
 
 #include "tests/support/PresetPlayer.h"
+#include "tests/support/RepaintRecorder.h"
 #include "ui/ZevraAudioProcessorEditor.h"
 
 #include <benchmark/benchmark.h>
@@ -17,26 +18,6 @@ namespace
 {
 constexpr double kFrameSeconds = ZevraAudioProcessorEditor::kTickMilliseconds / 1000.0;
 constexpr double kFramesPerSecond = 30.0;
-
-// The page areas a frame repaints, in the window's pixels.
-juce::RectangleList<int> animatedArea (ZevraAudioProcessorEditor& editor, const std::vector<float>& ringsBefore, bool envelopeFrame)
-{
-    juce::RectangleList<int> area;
-    area.add (editor.getCentreVisualizer().getBounds());
-
-    if (envelopeFrame)
-        area.add (editor.getEnvelopeDisplay().getBounds());
-
-    for (int row = 0; row < kNumKnobs; ++row)
-        if (editor.getKnob (row).modAmount != ringsBefore[(size_t) row])
-            area.add (editor.getKnob (row).getBounds());
-
-    area.transformAll (juce::AffineTransform::scale (editor.getScaleFactor()));
-    juce::RectangleList<int> pixels;
-    for (const auto& r : area)
-        pixels.add (r.expanded (1));
-    return pixels;
-}
 
 void BM_EditorFrame_BusyPreset (benchmark::State& state)
 {
@@ -65,16 +46,16 @@ void BM_EditorFrame_BusyPreset (benchmark::State& state)
     ZevraAudioProcessorEditor editor (processor);
     editor.setSize (juce::roundToInt (660.0f * scale), juce::roundToInt (750.0f * scale));
     juce::Image window (juce::Image::ARGB, editor.getWidth(), editor.getHeight(), true);
+    editor.setVisible (true); // as the host shows it: a hidden component passes no repaint on
+    auto& repaints = zevratest::RepaintRecorder::attachTo (editor);
 
-    std::vector<float> rings ((size_t) kNumKnobs);
     std::chrono::duration<double> busy {};
+    double repaintedPixels = 0.0;
     int frame = 0;
 
     const auto runTimers = [&]
     {
-        for (int row = 0; row < kNumKnobs; ++row)
-            rings[(size_t) row] = editor.getKnob (row).modAmount;
-
+        repaints.clear();
         editor.tick();
         editor.getCentreVisualizer().tick();
 
@@ -100,12 +81,15 @@ void BM_EditorFrame_BusyPreset (benchmark::State& state)
             juce::Graphics g (window);
 
             if (onlyAnimatedArea)
-                g.reduceClipRegion (animatedArea (editor, rings, frame % 2 == 0));
+                g.reduceClipRegion (repaints.areas);
 
             editor.paintEntireComponent (g, true);
         }
         busy += std::chrono::steady_clock::now() - start;
         ++frame;
+
+        for (const auto& r : repaints.areas)
+            repaintedPixels += (double) r.getIntersection (window.getBounds()).getWidth() * r.getIntersection (window.getBounds()).getHeight();
 
         benchmark::DoNotOptimize (window.getPixelAt (0, 0));
     }
@@ -113,6 +97,9 @@ void BM_EditorFrame_BusyPreset (benchmark::State& state)
     const auto secondsPerFrame = busy.count() / (double) state.iterations();
     state.counters["frame_ms"] = 1000.0 * secondsPerFrame;
     state.counters["core_share_percent_at_30fps"] = 100.0 * kFramesPerSecond * secondsPerFrame;
+
+    state.counters["repainted_share_percent"] = 100.0 * repaintedPixels / (double) state.iterations()
+                                              / ((double) window.getWidth() * window.getHeight());
 }
 } // namespace
 
