@@ -1,6 +1,7 @@
 #include "ui/DeleteConfirmPopup.h"
 
 #include "ui/PopupHelpers.h"
+#include "ui/PanelFills.h"
 #include "ui/ZevraColours.h"
 #include "ui/ZevraFonts.h"
 
@@ -67,10 +68,7 @@ void ZevraPresetBrowser::DeleteConfirmPopup::mouseDown (const juce::MouseEvent& 
 void ZevraPresetBrowser::DeleteConfirmPopup::paint (juce::Graphics& g)
 {
     const auto bounds = getLocalBounds().toFloat();
-    g.setColour (kPanel);
-    g.fillRoundedRectangle (bounds, 10.0f);
-    g.setColour (kOutline);
-    g.drawRoundedRectangle (bounds, 10.0f, 1.0f);
+    drawOutlinedPanel (g, bounds, 10.0f, kOutline);
 
     g.setColour (kText);
     g.setFont (getMonoFont (11.0f));

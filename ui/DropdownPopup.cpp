@@ -2,6 +2,7 @@
 
 #include "ui/PopupHelpers.h"
 #include "ui/PopupRows.h"
+#include "ui/PanelFills.h"
 #include "ui/ZevraColours.h"
 #include "ui/ZevraFonts.h"
 
@@ -94,10 +95,7 @@ void ZevraPresetBrowser::DropdownPopup::mouseWheelMove (const juce::MouseEvent& 
 void ZevraPresetBrowser::DropdownPopup::paint (juce::Graphics& g)
 {
     const auto bounds = getLocalBounds().toFloat();
-    g.setColour (kPanel);
-    g.fillRoundedRectangle (bounds, 8.0f);
-    g.setColour (kOutline);
-    g.drawRoundedRectangle (bounds, 8.0f, 1.0f);
+    drawOutlinedPanel (g, bounds, 8.0f, kOutline);
 
     if (items.empty())
         return;

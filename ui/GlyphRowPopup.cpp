@@ -1,5 +1,6 @@
 #include "ui/GlyphRowPopup.h"
 
+#include "ui/PanelFills.h"
 #include "ui/ZevraColours.h"
 
 
@@ -41,10 +42,7 @@ void GlyphRowPopup::paint (juce::Graphics& g)
     const auto bounds = getLocalBounds().toFloat();
     const auto width = bounds.getWidth();
 
-    g.setColour (kPanel);
-    g.fillRoundedRectangle (bounds, 8.0f);
-    g.setColour (kOutline);
-    g.drawRoundedRectangle (bounds, 8.0f, 1.0f);
+    drawOutlinedPanel (g, bounds, 8.0f, kOutline);
 
     for (int i = 0; i < numRows; ++i)
     {

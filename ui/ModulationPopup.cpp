@@ -1,6 +1,7 @@
 #include "ui/ModulationPopup.h"
 
 #include "ui/CompleteGesture.h"
+#include "ui/PanelFills.h"
 #include "ui/ZevraColours.h"
 #include "ui/ZevraFonts.h"
 
@@ -293,10 +294,7 @@ void ModulationPopup::paint (juce::Graphics& g)
     g.setColour (juce::Colour (0x64000000));
     g.fillRoundedRectangle (px - 3.0f, py - 1.0f, pw + 6.0f, ph + 6.0f, 12.0f);
 
-    g.setColour (kPanel);
-    g.fillRoundedRectangle (panelArea, 10.0f);
-    g.setColour (juce::Colour (0x1affffff));
-    g.drawRoundedRectangle (panelArea, 10.0f, 1.0f);
+    drawOutlinedPanel (g, panelArea, 10.0f, juce::Colour (0x1affffff));
 
     const auto lx = (int) (px + 14.0f);
     const auto left = juce::Justification::centredLeft;

@@ -20,3 +20,12 @@ void fillPanelBackground (juce::Graphics& g, juce::Rectangle<float> area, float 
     g.setColour (juce::Colours::white.withAlpha ((juce::uint8) 0x08));
     g.drawHorizontalLine ((int) (area.getY() + 1.0f), area.getX() + cornerSize, area.getRight() - cornerSize);
 }
+
+void drawOutlinedPanel (juce::Graphics& g, juce::Rectangle<float> area, float cornerSize,
+                        juce::Colour outline, float outlineThickness)
+{
+    g.setColour (kPanel);
+    g.fillRoundedRectangle (area, cornerSize);
+    g.setColour (outline);
+    g.drawRoundedRectangle (area, cornerSize, outlineThickness);
+}

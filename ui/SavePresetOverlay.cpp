@@ -1,5 +1,6 @@
 #include "ui/SavePresetOverlay.h"
 
+#include "ui/PanelFills.h"
 #include "ui/ZevraColours.h"
 #include "ui/ZevraFonts.h"
 
@@ -205,10 +206,7 @@ void SavePresetOverlay::paint (juce::Graphics& g)
     g.setColour (kVeil);
     g.fillRect (getLocalBounds());
 
-    g.setColour (kPanel);
-    g.fillRoundedRectangle (box, 12.0f);
-    g.setColour (kTrack);
-    g.drawRoundedRectangle (box, 12.0f, 1.0f);
+    drawOutlinedPanel (g, box, 12.0f, kTrack);
 
     g.setColour (kTextBright);
     g.setFont (getMonoFont (12.0f));

@@ -3,6 +3,7 @@
 #include "ui/PopupHelpers.h"
 #include "ui/PopupRows.h"
 #include "ui/TagColours.h"
+#include "ui/PanelFills.h"
 #include "ui/ZevraColours.h"
 #include "ui/ZevraFonts.h"
 
@@ -35,10 +36,7 @@ void ZevraPresetBrowser::TagColorPopup::mouseDown (const juce::MouseEvent& e)
 void ZevraPresetBrowser::TagColorPopup::paint (juce::Graphics& g)
 {
     const auto bounds = getLocalBounds().toFloat();
-    g.setColour (kPanel);
-    g.fillRoundedRectangle (bounds, 8.0f);
-    g.setColour (kOutline);
-    g.drawRoundedRectangle (bounds, 8.0f, 1.0f);
+    drawOutlinedPanel (g, bounds, 8.0f, kOutline);
 
     g.setFont (getSansFont (11.0f));
 

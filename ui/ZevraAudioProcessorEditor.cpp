@@ -166,13 +166,13 @@ ZevraAudioProcessorEditor::ZevraAudioProcessorEditor (ZevraAudioProcessor& proce
 
     for (const auto row : kKnobBindingOrder)
     {
-        const auto& spec = kKnobTable[(size_t) row];
+        const auto& tableRow = kKnobTable[(size_t) row];
         auto& knob = getKnob (row);
 
-        if (spec.accent != kKeepAccent)
-            knob.accent = juce::Colour (spec.accent);
+        if (tableRow.accent != kKeepAccent)
+            knob.accent = juce::Colour (tableRow.accent);
 
-        addKnob (knob, spec.parameterID, knobAttachments[(size_t) row]);
+        addKnob (knob, tableRow.parameterID, knobAttachments[(size_t) row]);
     }
 
     content.addAndMakeVisible (outputSlider);
@@ -250,9 +250,9 @@ void ZevraAudioProcessorEditor::layoutChildren()
 
     for (int row = 0; row < kNumKnobs; ++row)
     {
-        const auto& spec = kKnobTable[(size_t) row];
-        const bool large = spec.size == KnobSize::large;
-        getKnob (row).setBounds (spec.x, spec.y, large ? 62 : 48, large ? 74 : 58);
+        const auto& tableRow = kKnobTable[(size_t) row];
+        const bool large = tableRow.size == KnobSize::large;
+        getKnob (row).setBounds (tableRow.x, tableRow.y, large ? 62 : 48, large ? 74 : 58);
     }
 
     presetBrowser.setBounds (0, 0, kDesignWidth, kDesignHeight);
@@ -277,15 +277,15 @@ void ZevraAudioProcessorEditor::buildModRoutes()
     std::vector<ModRoute> routes;
     routes.reserve (kModRouteTable.size());
 
-    for (const auto& spec : kModRouteTable)
+    for (const auto& tableRow : kModRouteTable)
     {
-        const auto row = knobRowOf (spec.knobParameterID);
+        const auto row = knobRowOf (tableRow.knobParameterID);
         ModRoute route;
         route.knob = row >= 0 ? &getKnob (row) : nullptr;
-        route.label = spec.label;
-        route.lfoDepthParamID = spec.lfoDepthParamID;
-        route.lfoMultParamID = spec.lfoMultParamID;
-        route.modDepthParamID = spec.modDepthParamID;
+        route.label = tableRow.label;
+        route.lfoDepthParamID = tableRow.lfoDepthParamID;
+        route.lfoMultParamID = tableRow.lfoMultParamID;
+        route.modDepthParamID = tableRow.modDepthParamID;
         route.lfoDepth = apvts.getRawParameterValue (route.lfoDepthParamID);
         route.lfoMult = apvts.getRawParameterValue (route.lfoMultParamID);
         route.modDepth = route.modDepthParamID.isEmpty() ? nullptr : apvts.getRawParameterValue (route.modDepthParamID);

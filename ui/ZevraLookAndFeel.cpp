@@ -1,5 +1,6 @@
 #include "ui/ZevraLookAndFeel.h"
 
+#include "ui/PanelFills.h"
 #include "ui/ZevraColours.h"
 #include "ui/ZevraFonts.h"
 
@@ -129,10 +130,7 @@ juce::Font ZevraLookAndFeel::getPopupMenuFont()
 void ZevraLookAndFeel::drawComboBox (juce::Graphics& g, int width, int height, bool, int, int, int, int, juce::ComboBox&)
 {
     const juce::Rectangle<float> area (0.0f, 0.0f, (float) width, (float) height);
-    g.setColour (kPanel);
-    g.fillRoundedRectangle (area, 4.0f);
-    g.setColour (kOutline);
-    g.drawRoundedRectangle (area, 4.0f, 0.5f);
+    drawOutlinedPanel (g, area, 4.0f, kOutline, 0.5f);
 }
 
 juce::Font ZevraLookAndFeel::getComboBoxFont (juce::ComboBox& box)

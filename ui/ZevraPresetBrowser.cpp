@@ -6,6 +6,7 @@
 #include "ui/PopupHelpers.h"
 #include "ui/TagColorPopup.h"
 #include "ui/TagColours.h"
+#include "ui/PanelFills.h"
 #include "ui/ZevraColours.h"
 #include "ui/ZevraFonts.h"
 
@@ -206,10 +207,7 @@ void ZevraPresetBrowser::paint (juce::Graphics& g)
     g.fillAll (juce::Colour (0xb2000000));
 
     const auto panel = panelFor (getLocalBounds().toFloat());
-    g.setColour (kPanel);
-    g.fillRoundedRectangle (panel, 16.0f);
-    g.setColour (kOutline);
-    g.drawRoundedRectangle (panel, 16.0f, 1.0f);
+    drawOutlinedPanel (g, panel, 16.0f, kOutline);
 
     g.setColour (kText);
     g.setFont (getTitleFont (18.0f).withExtraKerningFactor (1.0f / 18.0f));

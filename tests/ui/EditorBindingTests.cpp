@@ -52,8 +52,8 @@ TEST (EditorTables, EveryIdTheWindowNamesIsAParameterOfTheLayout)
     for (const auto* id : RadialVisualizer::kParameterIDs)
         ids.push_back (id);
 
-    for (const auto& spec : kKnobTable)
-        ids.push_back (spec.parameterID);
+    for (const auto& tableRow : kKnobTable)
+        ids.push_back (tableRow.parameterID);
 
     for (const auto& route : kModRouteTable)
     {
@@ -78,8 +78,8 @@ TEST (EditorTables, TheTablesHoldTogether)
 {
     // Each parameter has one knob; each route names a knob of the table, and no knob has two routes.
     std::set<std::string> knobIDs, routedKnobs;
-    for (const auto& spec : kKnobTable)
-        EXPECT_TRUE (knobIDs.insert (spec.parameterID).second) << spec.parameterID;
+    for (const auto& tableRow : kKnobTable)
+        EXPECT_TRUE (knobIDs.insert (tableRow.parameterID).second) << tableRow.parameterID;
 
     for (const auto& route : kModRouteTable)
     {
@@ -90,12 +90,12 @@ TEST (EditorTables, TheTablesHoldTogether)
     // The large knobs come first, in the order and colours of the knob accents the page draws with.
     for (int row = 0; row < kNumKnobs; ++row)
     {
-        const auto& spec = kKnobTable[(size_t) row];
-        EXPECT_EQ (spec.size, row < kNumLargeKnobs ? KnobSize::large : KnobSize::small) << spec.parameterID;
+        const auto& tableRow = kKnobTable[(size_t) row];
+        EXPECT_EQ (tableRow.size, row < kNumLargeKnobs ? KnobSize::large : KnobSize::small) << tableRow.parameterID;
 
         if (row < kNumLargeKnobs)
         {
-            EXPECT_EQ (juce::Colour (spec.accent), kKnobAccents[row]) << spec.parameterID;
+            EXPECT_EQ (juce::Colour (tableRow.accent), kKnobAccents[row]) << tableRow.parameterID;
         }
     }
 
@@ -108,10 +108,10 @@ TEST (EditorTables, TheTablesHoldTogether)
     {
         for (int j = 0; j < 3; ++j)
         {
-            const auto& spec = kKnobTable[(size_t) (19 + 3 * g + j)];
-            EXPECT_EQ (spec.x, 26 + 153 * g + 50 * j) << spec.parameterID;
-            EXPECT_EQ (juce::Colour (spec.accent), kLavender) << spec.parameterID;
-            EXPECT_EQ (spec.y, 650);
+            const auto& tableRow = kKnobTable[(size_t) (19 + 3 * g + j)];
+            EXPECT_EQ (tableRow.x, 26 + 153 * g + 50 * j) << tableRow.parameterID;
+            EXPECT_EQ (juce::Colour (tableRow.accent), kLavender) << tableRow.parameterID;
+            EXPECT_EQ (tableRow.y, 650);
         }
     }
 
@@ -129,21 +129,21 @@ TEST (EditorBinding, EveryKnobEditsItsRowsParameterWhereTheTablePutsIt)
 
     for (int row = 0; row < kNumKnobs; ++row)
     {
-        const auto& spec = kKnobTable[(size_t) row];
-        SCOPED_TRACE (spec.parameterID);
+        const auto& tableRow = kKnobTable[(size_t) row];
+        SCOPED_TRACE (tableRow.parameterID);
         auto& knob = w.editor->getKnob (row);
 
-        EXPECT_EQ (knob.name, spec.label);
-        EXPECT_EQ (knob.formatCode, spec.formatCode);
-        EXPECT_EQ (knob.helpText, spec.helpText);
-        EXPECT_EQ (knob.size, spec.size);
-        EXPECT_EQ (knob.accent, spec.accent == kKeepAccent ? kGold : juce::Colour (spec.accent));
+        EXPECT_EQ (knob.name, tableRow.label);
+        EXPECT_EQ (knob.formatCode, tableRow.formatCode);
+        EXPECT_EQ (knob.helpText, tableRow.helpText);
+        EXPECT_EQ (knob.size, tableRow.size);
+        EXPECT_EQ (knob.accent, tableRow.accent == kKeepAccent ? kGold : juce::Colour (tableRow.accent));
         EXPECT_EQ (knob.steps, row == knobRowOf ("distType") ? 5 : 0);
-        const bool large = spec.size == KnobSize::large;
-        EXPECT_EQ (knob.getBoundsInParent(), juce::Rectangle<int> (spec.x, spec.y, large ? 62 : 48, large ? 74 : 58));
+        const bool large = tableRow.size == KnobSize::large;
+        EXPECT_EQ (knob.getBoundsInParent(), juce::Rectangle<int> (tableRow.x, tableRow.y, large ? 62 : 48, large ? 74 : 58));
 
         // The host moves the parameter: the knob follows; the knob's range is the parameter's.
-        auto& parameter = w.parameter (spec.parameterID);
+        auto& parameter = w.parameter (tableRow.parameterID);
         EXPECT_EQ (knob.valueRange.start, parameter.getNormalisableRange().start);
         EXPECT_EQ (knob.valueRange.end, parameter.getNormalisableRange().end);
         parameter.setValueNotifyingHost (0.75f);
@@ -157,13 +157,13 @@ TEST (EditorBinding, EveryKnobEditsItsRowsParameterWhereTheTablePutsIt)
 
     for (int row = 0; row < kNumKnobs; ++row)
     {
-        const auto& spec = kKnobTable[(size_t) row];
+        const auto& tableRow = kKnobTable[(size_t) row];
         recorder.clear();
-        const auto before = w.normalised (spec.parameterID);
-        mouse.wheel (knobCentre (w, spec.parameterID), 0.0f, -MouseDriver::notch);
-        EXPECT_LT (w.normalised (spec.parameterID), before) << spec.parameterID;
-        EXPECT_EQ (recorder.gestures (spec.parameterID), 1) << spec.parameterID;
-        EXPECT_EQ (recorder.gestures(), 1) << spec.parameterID;
+        const auto before = w.normalised (tableRow.parameterID);
+        mouse.wheel (knobCentre (w, tableRow.parameterID), 0.0f, -MouseDriver::notch);
+        EXPECT_LT (w.normalised (tableRow.parameterID), before) << tableRow.parameterID;
+        EXPECT_EQ (recorder.gestures (tableRow.parameterID), 1) << tableRow.parameterID;
+        EXPECT_EQ (recorder.gestures(), 1) << tableRow.parameterID;
     }
 
     EXPECT_TRUE (recorder.isBalanced()) << recorder.problems();
@@ -230,9 +230,9 @@ TEST (EditorBinding, ABypassedEffectsKnobsAreDimmedAndLetClicksThrough)
         const auto dimmedKnobs = [&]
         {
             std::vector<juce::String> found;
-            for (const auto& spec : kKnobTable)
-                if (dimmed (spec.parameterID))
-                    found.emplace_back (spec.parameterID);
+            for (const auto& tableRow : kKnobTable)
+                if (dimmed (tableRow.parameterID))
+                    found.emplace_back (tableRow.parameterID);
             return found;
         };
 

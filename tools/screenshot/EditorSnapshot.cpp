@@ -1,22 +1,7 @@
 #include "EditorSnapshot.h"
 
 #include "ScreenshotRegistry.h"
-
-namespace juce
-{
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
-
-namespace
-{
-void runPendingMessages()
-{
-    juce::Timer::callPendingTimersSynchronously();
-    while (juce::dispatchNextMessageOnSystemQueue (true))
-    {
-    }
-}
-} // namespace
+#include "tests/support/MessagePump.h"
 
 juce::Image snapshotEditor (ZevraAudioProcessor& processor, float scale,
                             const std::function<void (juce::AudioProcessorEditor&)>& setUp)
@@ -28,11 +13,11 @@ juce::Image snapshotEditor (ZevraAudioProcessor& processor, float scale,
     if (setUp)
         setUp (*editor);
 
-    runPendingMessages();
+    zevratest::pumpMessages();
     auto image = snapshotAtScale (*editor, 1.0f);
 
     processor.editorBeingDeleted (editor.get());
     editor.reset();
-    runPendingMessages();
+    zevratest::pumpMessages();
     return image;
 }
