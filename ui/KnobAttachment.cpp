@@ -27,6 +27,11 @@ KnobAttachment::~KnobAttachment()
     gesture.end();
 }
 
+void KnobAttachment::refresh()
+{
+    attachment.sendInitialUpdate();
+}
+
 void KnobAttachment::knobChanged()
 {
     if (knob == nullptr)

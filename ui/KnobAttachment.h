@@ -16,6 +16,10 @@ public:
     KnobAttachment (juce::AudioProcessorValueTreeState& apvts, const juce::String& parameterID, ZevraKnob& knobToBind);
     ~KnobAttachment();
 
+    // Moves the knob to the parameter's value again: after its steps change, what it snapped to before
+    // no longer stands.
+    void refresh();
+
     juce::Component::SafePointer<ZevraKnob> knob; // may go first: then nothing touches it
     juce::RangedAudioParameter* parameter;
     juce::ParameterAttachment attachment;

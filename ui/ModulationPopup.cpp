@@ -71,9 +71,7 @@ void ModulationPopup::showFor (const juce::String& routeLabel, const juce::Strin
     if (lfoDepthParameter == nullptr || lfoMultParameter == nullptr || (hasModEnv && modDepthParameter == nullptr))
         return;
 
-    lfoDepth = ownUnitsOf (*lfoDepthParameter);
-    lfoMultIndex = juce::jlimit (0, kNumSpeeds - 1, (int) ownUnitsOf (*lfoMultParameter));
-    modDepth = hasModEnv ? ownUnitsOf (*modDepthParameter) : 0.0f;
+    readValues();
 
     const auto h = hasModEnv ? kHeightWithEnvelope : kHeightWithoutEnvelope;
     const auto x = juce::jlimit (kPageMargin, kPageWidth - kPanelWidth - kPageMargin, (float) centre.x - kPanelWidth * 0.5f);
@@ -181,6 +179,31 @@ void ModulationPopup::endDrag()
         modDepthParameter->endChangeGesture();
 
     draggingDepth = draggingMod = false;
+}
+
+bool ModulationPopup::readValues()
+{
+    const auto depth = ownUnitsOf (*lfoDepthParameter);
+    const auto multIndex = juce::jlimit (0, kNumSpeeds - 1, (int) ownUnitsOf (*lfoMultParameter));
+    const auto envelopeDepth = modDepthParameter != nullptr ? ownUnitsOf (*modDepthParameter) : 0.0f;
+
+    if (depth == lfoDepth && multIndex == lfoMultIndex && envelopeDepth == modDepth)
+        return false;
+
+    lfoDepth = depth;
+    lfoMultIndex = multIndex;
+    modDepth = envelopeDepth;
+    return true;
+}
+
+void ModulationPopup::refresh()
+{
+    // While a bar is dragged it shows what the drag writes.
+    if (! isVisible() || draggingDepth || draggingMod || lfoDepthParameter == nullptr || lfoMultParameter == nullptr)
+        return;
+
+    if (readValues())
+        repaint();
 }
 
 void ModulationPopup::mouseMove (const juce::MouseEvent& e)

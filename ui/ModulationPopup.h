@@ -27,6 +27,8 @@ public:
     void showFor (const juce::String& routeLabel, const juce::String& lfoDepthID, const juce::String& lfoMultID,
                   const juce::String& modDepthID, juce::Point<int> centre);
     void hide();
+    // Takes the values again from the parameters (automation, presets, state restores) and repaints when one moved.
+    void refresh();
 
     // A depth -1..1 as the popup shows it: "+35%", "0%", "-100%".
     static juce::String formatDepth (float depth);
@@ -60,6 +62,8 @@ private:
     enum class Bar { none, depth, mod };
 
     void layOutRows();
+    // Reads the three values from the resolved parameters; true when one of them changed.
+    bool readValues();
     Bar barAt (juce::Point<float> p) const;
     int speedButtonAt (juce::Point<float> p) const;
     juce::RangedAudioParameter* parameterOf (Bar bar) const;

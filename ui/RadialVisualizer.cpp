@@ -1,5 +1,7 @@
 #include "ui/RadialVisualizer.h"
 
+#include "ui/TimerWhileShowing.h"
+
 #include "engine/ZevraAudioProcessor.h"
 
 #include <cmath>
@@ -89,7 +91,6 @@ RadialVisualizer::RadialVisualizer (ZevraAudioProcessor& processorToShow)
         scopeAngles.add ((float) k / (float) kScopeSize * juce::MathConstants<float>::twoPi);
 
     setOpaque (false);
-    startTimer (kTickMilliseconds);
 }
 
 RadialVisualizer::~RadialVisualizer()
@@ -99,9 +100,12 @@ RadialVisualizer::~RadialVisualizer()
 
 void RadialVisualizer::timerCallback()
 {
-    // A hidden window draws nothing, so it need not animate either.
-    if (isShowing())
-        tick();
+    tick();
+}
+
+void RadialVisualizer::setWindowShowing (bool showing)
+{
+    runTimerWhileShowing (*this, showing, kTickMilliseconds);
 }
 
 void RadialVisualizer::tick()

@@ -23,8 +23,11 @@ public:
     void paint (juce::Graphics& g) override;
 
     // One step of the animation: reads the parameters and the processor's output, advances the phase and
-    // the level, and repaints. The timer runs it only while the window is showing.
+    // the level, and repaints.
     void tick();
+
+    // Its window tells it whether it shows: the timer runs the animation only then, and not before it is told.
+    void setWindowShowing (bool showing);
 
     double getPhase() const noexcept { return phase; }
     float getLevel() const noexcept { return level; }

@@ -103,7 +103,7 @@ void SavePresetOverlay::hide()
 {
     setVisible (false);
     nameEditor.setVisible (false);
-    hoveredButton = 0;
+    setHoveredButton (0);
     saveFailed = false;
 }
 
@@ -170,23 +170,24 @@ bool SavePresetOverlay::keyPressed (const juce::KeyPress& key)
 
 void SavePresetOverlay::mouseMove (const juce::MouseEvent& e)
 {
-    const auto button = saveButtonArea.contains (e.position) ? 1 : cancelButtonArea.contains (e.position) ? 2 : 0;
-
-    if (button != hoveredButton)
-    {
-        hoveredButton = button;
-        setMouseCursor (button != 0 ? juce::MouseCursor::PointingHandCursor : juce::MouseCursor::NormalCursor);
-        repaint();
-    }
+    setHoveredButton (saveButtonArea.contains (e.position) ? 1 : cancelButtonArea.contains (e.position) ? 2 : 0);
 }
 
 void SavePresetOverlay::mouseExit (const juce::MouseEvent&)
 {
-    if (hoveredButton != 0)
-    {
-        hoveredButton = 0;
-        repaint();
-    }
+    setHoveredButton (0);
+}
+
+void SavePresetOverlay::setHoveredButton (int button)
+{
+    if (button == hoveredButton)
+        return;
+
+    // The hand goes with the hover: the pointer may leave a button through the name field, or the overlay
+    // may close under it, and the cursor stays with the overlay for when it shows again.
+    hoveredButton = button;
+    setMouseCursor (button != 0 ? juce::MouseCursor::PointingHandCursor : juce::MouseCursor::NormalCursor);
+    repaint();
 }
 
 void SavePresetOverlay::mouseDown (const juce::MouseEvent& e)

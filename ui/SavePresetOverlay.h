@@ -47,6 +47,8 @@ public:
 
 private:
     juce::Rectangle<float> saveButtonArea, cancelButtonArea; // as last painted
+    void setHoveredButton (int button);
+
     int hoveredButton = 0;                                   // 0 none, 1 SAVE, 2 CANCEL
     bool saveFailed = false;
 

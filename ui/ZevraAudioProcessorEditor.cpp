@@ -58,17 +58,6 @@ void toggle (juce::RangedAudioParameter& parameter)
     setParameterAsCompleteGesture (parameter, isSwitchedOn (parameter) ? 0.0f : 1.0f);
 }
 
-// A sync knob's label, format and steps for a tempo division or its free rate or time.
-void showSyncState (ZevraKnob& knob, bool on, const ZevraAudioProcessorEditor::SyncKnob& sync)
-{
-    knob.name = on ? "Sync" : sync.freeLabel;
-    knob.repaint();
-    knob.formatCode = on ? "sync" : sync.freeFormatCode;
-    knob.steps = on ? kSyncedSteps : 0;
-    knob.synced = on;
-    knob.repaint();
-}
-
 void drawTextLeft (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area)
 {
     g.drawText (text, area, juce::Justification::centredLeft, true);
@@ -90,6 +79,11 @@ bool ZevraAudioProcessorEditor::HeaderHover::operator== (const HeaderHover& othe
 {
     return save == other.save && info == other.info && menu == other.menu && mono == other.mono
         && legato == other.legato && octave == other.octave && effect == other.effect;
+}
+
+bool ZevraAudioProcessorEditor::FooterSwitches::operator== (const FooterSwitches& other) const
+{
+    return octave == other.octave && mono == other.mono && legato == other.legato;
 }
 
 ZevraAudioProcessorEditor::UrlLauncher& ZevraAudioProcessorEditor::urlLauncher()
@@ -183,7 +177,7 @@ ZevraAudioProcessorEditor::ZevraAudioProcessorEditor (ZevraAudioProcessor& proce
     for (int row = 0; row < kNumKnobs; ++row)
         getKnob (row).formatCode = kKnobTable[(size_t) row].formatCode;
 
-    getKnob (kDistTypeRow).steps = kDistTypeSteps;
+    setKnobSteps (kDistTypeRow, kDistTypeSteps);
 
     for (int row = 0; row < kNumKnobs; ++row)
         getKnob (row).helpText = kKnobTable[(size_t) row].helpText;
@@ -197,6 +191,7 @@ ZevraAudioProcessorEditor::ZevraAudioProcessorEditor (ZevraAudioProcessor& proce
     for (size_t i = 0; i < kEffectToggles.size(); ++i)
         shownEffectsOn[i] = isEffectOn ((int) i);
     updateEffectBypassStates();
+    seenFooter.update (readFooterSwitches());
 
     startTimer (kTickMilliseconds);
 
@@ -324,6 +319,9 @@ void ZevraAudioProcessorEditor::timerCallback()
 
 void ZevraAudioProcessorEditor::setWindowShowing (bool showing)
 {
+    centreVisualizer.setWindowShowing (showing);
+    envelopeDisplay.setWindowShowing (showing);
+
     if (showing == controlsRepaintGate.open)
         return;
 
@@ -342,9 +340,7 @@ void ZevraAudioProcessorEditor::tick()
     if (++refreshTickCounter >= kTicksPerRefresh)
     {
         refreshTickCounter = 0;
-        updatePresetNameLabel();
-        updateEffectBypassStates();
-        updateSyncLabels();
+        refreshFromParameters();
     }
 
     updateModulationRings();
@@ -368,6 +364,19 @@ void ZevraAudioProcessorEditor::updateModulationRings()
 }
 
 //==============================================================================
+void ZevraAudioProcessorEditor::refreshFromParameters()
+{
+    updatePresetNameLabel();
+    updateEffectBypassStates();
+    updateSyncLabels();
+    updateFooterSwitches();
+    lfoDisplay.refresh();
+    osc1Selector.refresh();
+    osc2Selector.refresh();
+    modPopup.refresh();
+    presetBrowser.refreshCurrentPreset();
+}
+
 void ZevraAudioProcessorEditor::updatePresetNameLabel()
 {
     const auto index = presetManager.getCurrentIndex();
@@ -410,10 +419,7 @@ void ZevraAudioProcessorEditor::updateEffectBypassStates()
 void ZevraAudioProcessorEditor::updateInfoMode()
 {
     for (auto& knob : knobs)
-    {
-        knob->showHelp = infoMode;
-        knob->repaint();
-    }
+        knob->setShowHelp (infoMode);
 }
 
 void ZevraAudioProcessorEditor::updateSyncLabels()
@@ -424,8 +430,40 @@ void ZevraAudioProcessorEditor::updateSyncLabels()
         const auto on = isSwitchedOn (*syncParameters[i]);
 
         if (on != knob.synced)
-            showSyncState (knob, on, kSyncKnobs[i]);
+            showSyncState (i, on);
     }
+}
+
+void ZevraAudioProcessorEditor::showSyncState (size_t index, bool on)
+{
+    const auto& sync = kSyncKnobs[index];
+    auto& knob = getKnob (sync.row);
+    knob.name = on ? "Sync" : sync.freeLabel;
+    knob.formatCode = on ? "sync" : sync.freeFormatCode;
+    knob.synced = on;
+    setKnobSteps (sync.row, on ? kSyncedSteps : 0);
+    knob.repaint();
+}
+
+void ZevraAudioProcessorEditor::setKnobSteps (int row, int steps)
+{
+    getKnob (row).steps = steps;
+
+    if (auto& attachment = knobAttachments[(size_t) row])
+        attachment->refresh();
+}
+
+void ZevraAudioProcessorEditor::updateFooterSwitches()
+{
+    // The page draws them from the parameters when it paints; nothing else tells it that they moved.
+    if (seenFooter.update (readFooterSwitches()))
+        content.repaint (kFooterBand);
+}
+
+ZevraAudioProcessorEditor::FooterSwitches ZevraAudioProcessorEditor::readFooterSwitches() const
+{
+    return { juce::roundToInt (octaveParameter.convertFrom0to1 (octaveParameter.getValue())), isMono(),
+             isSwitchedOn (legatoParameter) };
 }
 
 void ZevraAudioProcessorEditor::toggleSync (size_t index)
@@ -433,7 +471,7 @@ void ZevraAudioProcessorEditor::toggleSync (size_t index)
     auto& parameter = *syncParameters[index];
     const auto on = ! isSwitchedOn (parameter);
     setParameterAsCompleteGesture (parameter, on ? 1.0f : 0.0f);
-    showSyncState (getKnob (kSyncKnobs[index].row), on, kSyncKnobs[index]);
+    showSyncState (index, on);
 }
 
 void ZevraAudioProcessorEditor::toggleLfoSync() { toggleSync (0); }
@@ -471,19 +509,19 @@ void ZevraAudioProcessorEditor::openPresetBrowser()
 void ZevraAudioProcessorEditor::selectPreviousPreset()
 {
     presetManager.previousPreset();
-    updatePresetNameLabel();
+    refreshFromParameters();
 }
 
 void ZevraAudioProcessorEditor::selectNextPreset()
 {
     presetManager.nextPreset();
-    updatePresetNameLabel();
+    refreshFromParameters();
 }
 
 void ZevraAudioProcessorEditor::onBrowserPresetSelected (int index)
 {
     presetManager.loadPreset (index);
-    updatePresetNameLabel();
+    refreshFromParameters();
 }
 
 bool ZevraAudioProcessorEditor::onSavePresetName (const juce::String& name)
@@ -825,7 +863,7 @@ void ZevraAudioProcessorEditor::paintEffectToggles (juce::Graphics& g)
 
 void ZevraAudioProcessorEditor::paintFooter (juce::Graphics& g)
 {
-    const auto currentOctave = juce::roundToInt (octaveParameter.convertFrom0to1 (octaveParameter.getValue()));
+    const auto currentOctave = readFooterSwitches().octave;
 
     for (int k = -2; k <= 2; ++k)
     {

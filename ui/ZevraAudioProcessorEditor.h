@@ -11,6 +11,7 @@
 #include "ui/RadialVisualizer.h"
 #include "ui/RepaintGate.h"
 #include "ui/SavePresetOverlay.h"
+#include "ui/SeenValue.h"
 #include "ui/ZevraEnvelopeDisplay.h"
 #include "ui/ZevraKnob.h"
 #include "ui/ZevraLFODisplay.h"
@@ -112,6 +113,15 @@ public:
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ContentWrapper)
     };
 
+    // The footer's switches as the page draws them.
+    struct FooterSwitches
+    {
+        int octave = 0;
+        bool mono = false, legato = false;
+
+        bool operator== (const FooterSwitches& other) const;
+    };
+
     // Which painted header or footer item the pointer is over.
     struct HeaderHover
     {
@@ -140,10 +150,15 @@ public:
     void tick();
     void updateModulationRings();
 
+    // Everything the window draws from the sound without a listener of its own, brought in line with it: run
+    // on every refresh tick and at once after the window's own preset actions.
+    void refreshFromParameters();
     void updatePresetNameLabel();
     void updateEffectBypassStates();
     void updateInfoMode();
     void updateSyncLabels();
+    // Repaints the footer when the octave, the voice mode or legato changed since it was last looked at.
+    void updateFooterSwitches();
     // A click on the sync knob's label: switches sync in one host gesture and relabels the knob at once.
     void toggleLfoSync();
     void toggleDelaySync();
@@ -205,6 +220,11 @@ private:
     void addKnob (ZevraKnob& knob, const juce::String& parameterID, std::unique_ptr<KnobAttachment>& attachment);
     void buildModRoutes();
     void toggleSync (size_t index);
+    // A sync knob's label, format and steps for a tempo division or its free rate or time.
+    void showSyncState (size_t index, bool on);
+    // Changes a knob's steps and moves it to its parameter's value again, snapped to the new steps.
+    void setKnobSteps (int row, int steps);
+    FooterSwitches readFooterSwitches() const;
     void layoutChildren();
     void showFooterMenu();
     bool isMono() const;
@@ -256,6 +276,7 @@ private:
 
     // The effect states the page last showed, so a refresh repaints only when one changed.
     std::array<bool, kEffectToggles.size()> shownEffectsOn {};
+    SeenValue<FooterSwitches> seenFooter;
     bool footerMenuPending = false;
     RepaintGate& controlsRepaintGate; // owned by the page
     juce::Image pageBackground, pageBackgroundEdge; // the wholly opaque rows, then the rest

@@ -1,9 +1,8 @@
 #include "ui/ZevraEnvelopeDisplay.h"
 
-ZevraEnvelopeDisplay::ZevraEnvelopeDisplay (juce::AudioProcessorValueTreeState& treeToUse) : apvts (treeToUse)
-{
-    startTimer (kTickMilliseconds);
-}
+#include "ui/TimerWhileShowing.h"
+
+ZevraEnvelopeDisplay::ZevraEnvelopeDisplay (juce::AudioProcessorValueTreeState& treeToUse) : apvts (treeToUse) {}
 
 ZevraEnvelopeDisplay::~ZevraEnvelopeDisplay()
 {
@@ -12,8 +11,12 @@ ZevraEnvelopeDisplay::~ZevraEnvelopeDisplay()
 
 void ZevraEnvelopeDisplay::timerCallback()
 {
-    if (isShowing())
-        refresh();
+    refresh();
+}
+
+void ZevraEnvelopeDisplay::setWindowShowing (bool showing)
+{
+    runTimerWhileShowing (*this, showing, kTickMilliseconds);
 }
 
 void ZevraEnvelopeDisplay::refresh()

@@ -1,7 +1,7 @@
 #pragma once
 
 // The modulation envelope panel: attack, decay, sustain and release drawn as one four-segment line from the
-// normalised values of their parameters, refreshed by its own 66 ms timer.
+// normalised values of their parameters, refreshed by its own 66 ms timer while its window shows.
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -18,8 +18,10 @@ public:
     void paint (juce::Graphics& g) override;
 
     // Reads the four values (0.5 for a parameter that does not exist) and repaints when one of them changed.
-    // The timer runs it only while the window is showing.
     void refresh();
+
+    // Its window tells it whether it shows: the timer polls only then, and not before it is told.
+    void setWindowShowing (bool showing);
 
     // The five corners of the line for a panel of the given size: start, attack peak, decay end, release
     // start and release end.

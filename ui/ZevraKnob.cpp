@@ -69,6 +69,12 @@ float glyphWidth (const juce::Font& font, const juce::String& text)
     return glyphs.getBoundingBox (0, -1, false).getWidth();
 }
 
+// Whole units that hold a shape's pixels, with its edge's smoothing.
+juce::Rectangle<int> pixelsCoveredBy (juce::Rectangle<float> shape)
+{
+    return shape.getSmallestIntegerContainer().expanded (1);
+}
+
 juce::Colour accentAt (juce::Colour accent, juce::uint8 alpha)
 {
     return accent.withAlpha (alpha);
@@ -85,11 +91,7 @@ ZevraKnob::~ZevraKnob()
 {
     stopTimer();
 
-    if (textEntry != nullptr)
-    {
-        removeChildComponent (textEntry.get());
-        textEntry.reset();
-    }
+    removeTextEntry();
 
     // A drag cut short by the window closing still ends its change.
     if (dragging)
@@ -163,25 +165,38 @@ void ZevraKnob::mouseEnter (const juce::MouseEvent&)
 {
     hovered = true;
     repaint();
-
-    if (showHelp && helpText.isNotEmpty())
-        repaintHelpArea();
+    repaintHelpBubbleIfChanged();
 }
 
 void ZevraKnob::mouseExit (const juce::MouseEvent&)
 {
     hovered = false;
     repaint();
-
-    if (showHelp)
-        repaintHelpArea();
+    repaintHelpBubbleIfChanged();
 }
 
-void ZevraKnob::repaintHelpArea()
+void ZevraKnob::setShowHelp (bool shouldShowHelp)
 {
-    // The bubble may reach past the knob, into the parent.
+    showHelp = shouldShowHelp;
+    repaint();
+    repaintHelpBubbleIfChanged();
+}
+
+void ZevraKnob::repaintHelpBubbleIfChanged()
+{
+    const auto bubble = getHelpBubbleArea();
+    const auto now = bubble.isEmpty() ? juce::Rectangle<int>() : pixelsCoveredBy (bubble);
+
+    if (now == shownHelpBubble)
+        return;
+
+    const auto covered = shownHelpBubble.isEmpty() ? now : now.isEmpty() ? shownHelpBubble : now.getUnion (shownHelpBubble);
+    shownHelpBubble = now;
+
     if (auto* parent = getParentComponent())
-        parent->repaint (getBoundsInParent().expanded (80, 28));
+        parent->repaint (covered + getPosition());
+    else
+        repaint (covered);
 }
 
 void ZevraKnob::mouseDown (const juce::MouseEvent& e)
@@ -213,6 +228,7 @@ void ZevraKnob::mouseDown (const juce::MouseEvent& e)
     fineDrag = e.mods.isShiftDown();
     dragging = true;
     repaint();
+    repaintHelpBubbleIfChanged();
 
     if (onDragStart)
         onDragStart();
@@ -268,6 +284,7 @@ void ZevraKnob::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWhee
     stopTimer();
     showValue = true;
     repaint();
+    repaintHelpBubbleIfChanged();
 
     const auto before = value;
     applyUserValue (value + step);
@@ -284,6 +301,7 @@ void ZevraKnob::timerCallback()
     stopTimer();
     showValue = false;
     repaint();
+    repaintHelpBubbleIfChanged();
 }
 
 juce::String ZevraKnob::valueLabel() const
@@ -313,7 +331,7 @@ void ZevraKnob::paint (juce::Graphics& g)
     const juce::Graphics::ScopedSaveState state (g);
     auto drawnArea = getLocalBounds();
     if (! bubble.isEmpty())
-        drawnArea = drawnArea.getUnion (bubble.getSmallestIntegerContainer().expanded (1));
+        drawnArea = drawnArea.getUnion (pixelsCoveredBy (bubble));
 
     if (! g.reduceClipRegion (drawnArea))
         return;
@@ -439,6 +457,7 @@ void ZevraKnob::showTextEntry()
     entry.setColour (juce::TextEditor::outlineColourId, juce::Colour (0x00000000));
     entry.setColour (juce::TextEditor::focusedOutlineColourId, juce::Colour (0x00000000));
     entry.setColour (juce::TextEditor::highlightColourId, accentAt (kGold, 0x4c));
+    entry.setColour (juce::CaretComponent::caretColourId, kGold);
     entry.setFont (getMonoFont (11.0f));
     entry.setJustification (juce::Justification::centred);
     entry.setSelectAllWhenFocused (true);
@@ -447,7 +466,7 @@ void ZevraKnob::showTextEntry()
     entry.setText (textEntryStartText, false);
 
     const auto labelHeight = juce::roundToInt (metricsFor (size).labelHeight);
-    entry.setBounds (-8, getHeight() - labelHeight - 2, getWidth() + 16, labelHeight + 4);
+    const juce::Rectangle<int> field (-8, getHeight() - labelHeight - 2, getWidth() + 16, labelHeight + 4);
 
     // The field's own callbacks only ask for it to be closed; it is closed after they return.
     ++textEntrySerial;
@@ -455,8 +474,31 @@ void ZevraKnob::showTextEntry()
     entry.onEscapeKey = [this] { finishTextEntryLater (false); };
     entry.onFocusLost = [this] { finishTextEntryLater (true); };
 
-    addAndMakeVisible (entry);
+    // On top of everything in the page: a neighbour bound later would otherwise cover its ends.
+    if (auto* parent = getParentComponent())
+    {
+        entry.setBounds (field + getPosition());
+        parent->addAndMakeVisible (entry);
+    }
+    else
+    {
+        entry.setBounds (field);
+        addAndMakeVisible (entry);
+    }
+
     entry.grabKeyboardFocus();
+}
+
+void ZevraKnob::removeTextEntry()
+{
+    if (textEntry == nullptr)
+        return;
+
+    // Removing it from its parent redraws the parent where it lay, beside and below the knob too.
+    if (auto* parent = textEntry->getParentComponent())
+        parent->removeChildComponent (textEntry.get());
+
+    textEntry.reset();
 }
 
 void ZevraKnob::finishTextEntryLater (bool commit)
@@ -475,8 +517,7 @@ void ZevraKnob::finishTextEntry (bool commit)
         return;
 
     const auto typed = textEntry->getText().trim();
-    removeChildComponent (textEntry.get());
-    textEntry.reset();
+    removeTextEntry();
     repaint();
 
     // Text left as it was opened changes nothing: the shown value is rounded, the knob's is not.

@@ -45,6 +45,11 @@ public:
     // Where the help bubble shows now, in the knob's own units; empty while it does not show.
     juce::Rectangle<float> getHelpBubbleArea() const;
 
+    // Info mode: the help bubble shows while the knob is hovered.
+    void setShowHelp (bool shouldShowHelp);
+
+    // The field lies over the label strip and reaches past the knob's sides: it is placed in the knob's parent
+    // (the page), so it is drawn whole, and what it covered is redrawn when it goes.
     void showTextEntry();
     // Closes the text field; with commit, an edited text that reads as a value becomes the value.
     void finishTextEntry (bool commit);
@@ -80,7 +85,10 @@ private:
     // A user change outside a drag is a change of its own; inside one it belongs to the drag.
     void applyUserValue (float newValue);
     void finishTextEntryLater (bool commit);
-    void repaintHelpArea();
+    // Repaints what the help bubble covered and covers when it opened, moved or closed: it reaches past the
+    // knob, where only the parent can redraw.
+    void repaintHelpBubbleIfChanged();
+    void removeTextEntry();
     juce::String valueLabel() const;
 
     // The outlines of the track and the value arc for one size, value and pixel scale.
@@ -94,6 +102,7 @@ private:
     FixedArcs fixedArcs;
     bool fineDrag = false;
     int lastDragY = 0;
+    juce::Rectangle<int> shownHelpBubble; // in the knob's own units; empty while none shows
     juce::String textEntryStartText;
     int textEntrySerial = 0;
 

@@ -14,6 +14,7 @@ const juce::Colour kCurveColour { 0x80dcbe82 };
 
 ZevraLFODisplay::ZevraLFODisplay (juce::AudioProcessorValueTreeState& treeToUse) : apvts (treeToUse)
 {
+    seenShape.update (getShape());
     setMouseCursor (juce::MouseCursor::PointingHandCursor);
 }
 
@@ -84,6 +85,12 @@ int ZevraLFODisplay::getShape() const
 void ZevraLFODisplay::setShape (int index)
 {
     if (writeParameterIndex (apvts, kShapeParameter, index))
+        repaint();
+}
+
+void ZevraLFODisplay::refresh()
+{
+    if (seenShape.update (getShape()))
         repaint();
 }
 

@@ -5,6 +5,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "ui/SeenValue.h"
+
 #include <memory>
 
 class ZevraLFODisplay : public juce::Component
@@ -29,6 +31,9 @@ public:
     void setShape (int index);
     // The shape delta steps away, wrapping round both ways.
     void stepShape (int delta);
+    // Repaints when the shape changed since the last look (automation, presets, state restores): the display
+    // has no listener of its own, so its window calls this on its refresh.
+    void refresh();
 
     // The list is a child of this display's parent, 2 units below the display and kept inside the parent.
     void openShapePicker();
@@ -44,6 +49,7 @@ private:
 
     juce::AudioProcessorValueTreeState& apvts;
     int hoveredArrow = 0;
+    SeenValue<int> seenShape;
     std::unique_ptr<ShapePickerPopup> picker;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZevraLFODisplay)

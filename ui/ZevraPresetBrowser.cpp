@@ -156,6 +156,12 @@ void ZevraPresetBrowser::refreshList()
     layoutHeader();
 }
 
+void ZevraPresetBrowser::refreshCurrentPreset()
+{
+    if (seenCurrentIndex.update (presetManager.getCurrentIndex()) && isOpen)
+        repaint();
+}
+
 void ZevraPresetBrowser::onSearchTextChanged()
 {
     refreshList();

@@ -6,6 +6,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "ui/BrowserEntry.h"
+#include "ui/SeenValue.h"
 
 #include <functional>
 #include <memory>
@@ -39,6 +40,9 @@ public:
     void open();
     void close();
     void refreshList();
+    // Repaints the open list when the current preset changed under it (a state restore, a preset stepped
+    // elsewhere); the window calls it on its refresh.
+    void refreshCurrentPreset();
     void onSearchTextChanged();
 
     // Called with the preset index of a clicked row; the browser closes itself afterwards.
@@ -107,6 +111,7 @@ private:
     std::unique_ptr<DeleteConfirmPopup> deletePopup;
     int pendingDelete = -1;
     juce::Rectangle<int> bankButtonArea, tagButtonArea, importButtonArea;
+    SeenValue<int> seenCurrentIndex;
 
     // Owned here, so closing the window ends an open dialog and drops its callback.
     FolderLauncher folderLauncher;

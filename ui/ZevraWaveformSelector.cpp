@@ -11,6 +11,7 @@ ZevraWaveformSelector::ZevraWaveformSelector (juce::AudioProcessorValueTreeState
                                               const juce::String& parameterToChoose, const juce::String& labelText)
     : apvts (treeToUse), parameterID (parameterToChoose), label (labelText)
 {
+    seenWaveform.update (getWaveformIndex());
     setMouseCursor (juce::MouseCursor::PointingHandCursor);
 }
 
@@ -74,6 +75,12 @@ void ZevraWaveformSelector::onWaveformChosen (int row)
         repaint();
 
     closePopup();
+}
+
+void ZevraWaveformSelector::refresh()
+{
+    if (seenWaveform.update (getWaveformIndex()))
+        repaint();
 }
 
 void drawWaveformGlyph (juce::Graphics& g, juce::Rectangle<float> area, int waveform)

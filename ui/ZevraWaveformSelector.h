@@ -5,6 +5,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "ui/SeenValue.h"
+
 #include <memory>
 
 class ZevraWaveformSelector : public juce::Component
@@ -31,11 +33,16 @@ public:
     // Writes the chosen waveform (one host gesture) and closes the list.
     void onWaveformChosen (int row);
 
+    // Repaints when the waveform changed since the last look (automation, presets, state restores): the
+    // selector has no listener of its own, so its window calls this on its refresh.
+    void refresh();
+
 private:
     juce::AudioProcessorValueTreeState& apvts;
     const juce::String parameterID;
     const juce::String label;
     bool hovered = false;
+    SeenValue<int> seenWaveform;
     std::unique_ptr<WaveformPopup> popup;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZevraWaveformSelector)

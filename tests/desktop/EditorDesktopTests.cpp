@@ -1,12 +1,16 @@
 // The window's desktop-wide parts under a real X display: the modulation popup's outside-press
 // listener, which must close the popup and never outlive it, the footer menu, whose result must
-// never reach a window the host has closed, and the repaints of a window on the screen.
+// never reach a window the host has closed, the repaints of a window on the screen, and what a knob's
+// text field and help bubble leave on the screen, where they reach past the knob.
 
 #include "engine/ZevraAudioProcessor.h"
 #include "support/DesktopWindow.h"
 #include "support/MessagePump.h"
+#include "support/ComponentImages.h"
 #include "support/RepaintRecorder.h"
+#include "support/ScreenCapture.h"
 #include "ui/ZevraAudioProcessorEditor.h"
+#include "ui/ZevraColours.h"
 
 #include <gtest/gtest.h>
 
@@ -261,4 +265,121 @@ TEST (EditorDesktop, AWindowOnTheScreenPassesItsControlsRepaintsOn)
     editor.setVisible (true);
     pumpMessages (3 * Editor::kTickMilliseconds);
     EXPECT_TRUE (editor.isWindowShowing());
+}
+
+namespace
+{
+// A page area (design units) as the screen shows it.
+juce::Rectangle<int> onScreen (Editor& editor, juce::Rectangle<int> pageArea)
+{
+    return editor.getContent().localAreaToGlobal (pageArea);
+}
+
+juce::Point<float> centreOf (const juce::Component& c) { return c.getBoundsInParent().toFloat().getCentre(); }
+
+// Pixels that differ between two captures of one area, outside a part of it that may change. (A shape that a
+// repaint's edge cuts through is shaded a step or two differently there: that is the renderer's, not a leftover.)
+int changedOutside (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> allowedToChange)
+{
+    int count = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (! allowedToChange.contains (x, y) && ! isNear (a.getPixelAt (x, y), b.getPixelAt (x, y), 3))
+                ++count;
+    return count;
+}
+
+// An editor on the screen at the design size, its page settled.
+struct ShownEditor
+{
+    ZevraAudioProcessor processor;
+    Editor editor { processor };
+    DesktopWindow window { editor };
+
+    ShownEditor()
+    {
+        processor.apvts.getParameter ("distBypass")->setValueNotifyingHost (0.0f);
+        editor.updateEffectBypassStates();
+        pumpMessages (300);
+    }
+
+    juce::Image capture (juce::Rectangle<int> pageArea) { return captureScreenArea (onScreen (editor, pageArea)); }
+};
+} // namespace
+
+TEST (EditorDesktop, ASmallKnobsTextFieldIsDrawnWholeAndLeavesNothingBehindWhenItCloses)
+{
+    ShownEditor shown;
+    auto& editor = shown.editor;
+    ASSERT_EQ (editor.getWidth(), Editor::kDesignWidth);
+
+    for (const auto& [id, key] : { std::pair { "modDecay", juce::KeyPress::escapeKey }, std::pair { "chorusDepth", juce::KeyPress::returnKey } })
+    {
+        SCOPED_TRACE (id);
+        auto& knob = editor.getKnob (id);
+        constexpr int margin = 14;
+        const auto around = knob.getBoundsInParent().expanded (margin, 6);
+        const auto knobInCapture = knob.getLocalBounds() + juce::Point<int> (margin, 6);
+        const auto before = shown.capture (around);
+        ASSERT_TRUE (before.isValid());
+
+        shown.window.doubleClick (centreOf (knob));
+        pumpMessages (100);
+        ASSERT_NE (knob.textEntry, nullptr);
+
+        // Both ends of the field, past the knob's sides, show its background, which the page there does not.
+        const auto open = shown.capture (around);
+        const int fieldMiddle = knobInCapture.getBottom() - 6;
+        for (const int x : { knobInCapture.getX() - 5, knobInCapture.getRight() + 4 })
+        {
+            EXPECT_FALSE (isNear (before.getPixelAt (x, fieldMiddle), kPanel, 3)) << x;
+            EXPECT_TRUE (isNear (open.getPixelAt (x, fieldMiddle), kPanel, 3)) << x << " " << open.getPixelAt (x, fieldMiddle).toString();
+        }
+
+        shown.window.pressKey (juce::KeyPress (key));
+        pumpMessages (100);
+        ASSERT_EQ (knob.textEntry, nullptr);
+
+        // Beside and below the knob the page is as it was; the knob itself may show its value.
+        EXPECT_EQ (changedOutside (before, shown.capture (around), knobInCapture), 0);
+
+        // The pointer leaves, so the next knob starts from a quiet page.
+        shown.window.move ({ 5.0f, 5.0f });
+        pumpMessages (900);
+    }
+}
+
+TEST (EditorDesktop, AHelpBubblePastItsKnobLeavesNothingBehindOnAPressOrADrag)
+{
+    ShownEditor shown;
+    auto& editor = shown.editor;
+    shown.window.click (centreOf (Editor::getInfoButtonArea()));
+    ASSERT_TRUE (editor.isInfoModeOn());
+
+    // The distortion type's help is far wider than its knob.
+    auto& knob = editor.getKnob ("distType");
+    const auto around = knob.getBoundsInParent().withWidth (220).expanded (4);
+    const auto knobInCapture = knob.getLocalBounds() + juce::Point<int> (4, 4);
+    const auto quiet = shown.capture (around);
+
+    const auto centre = centreOf (knob);
+    shown.window.move (centre);
+    pumpMessages (100);
+    ASSERT_GT (knob.getHelpBubbleArea().getRight(), (float) knob.getWidth() + 40.0f);
+    EXPECT_GT (changedOutside (quiet, shown.capture (around), knobInCapture), 100) << "the bubble shows past the knob";
+
+    // A press hides the bubble for the value read-out; a drag keeps it hidden.
+    shown.window.press (centre);
+    pumpMessages (100);
+    EXPECT_EQ (changedOutside (quiet, shown.capture (around), knobInCapture), 0) << "pressed";
+
+    shown.window.press (centre.translated (0.0f, -30.0f));
+    pumpMessages (100);
+    EXPECT_EQ (changedOutside (quiet, shown.capture (around), knobInCapture), 0) << "dragged";
+
+    // Released, the bubble comes back once the read-out is over.
+    shown.window.release (centre.translated (0.0f, -30.0f));
+    shown.window.move (centre);
+    pumpMessages (1000);
+    EXPECT_GT (changedOutside (quiet, shown.capture (around), knobInCapture), 100) << "back after the read-out";
 }

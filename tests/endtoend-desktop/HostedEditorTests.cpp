@@ -3,7 +3,7 @@
 // its shape, draws while audio is processed on another thread, and closes cleanly mid-playback.
 
 #include "PluginHost.h"
-#include "ScreenCapture.h"
+#include "support/ScreenCapture.h"
 #include "support/MessagePump.h"
 
 #include <gtest/gtest.h>

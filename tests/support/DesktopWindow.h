@@ -46,13 +46,30 @@ public:
         pumpMessages();
     }
 
+    // Two clicks close enough in time to make one double-click.
+    void doubleClick (juce::Point<float> p)
+    {
+        press (p);
+        send (p, {}, 50);
+        send (p, juce::ModifierKeys::leftButtonModifier, 50);
+        send (p, {}, 50);
+        pumpMessages();
+    }
+
+    void pressKey (const juce::KeyPress& key)
+    {
+        if (auto* windowPeer = peer())
+            windowPeer->handleKeyPress (key);
+        pumpMessages();
+    }
+
 private:
-    void send (juce::Point<float> p, juce::ModifierKeys mods)
+    void send (juce::Point<float> p, juce::ModifierKeys mods, juce::int64 millisecondsSinceLast = 1000)
     {
         if (auto* windowPeer = peer())
         {
             // Distinct times, so that consecutive clicks are not taken for one multiple click.
-            time += 1000;
+            time += millisecondsSinceLast;
             windowPeer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, p, mods,
                                           juce::MouseInputSource::defaultPressure,
                                           juce::MouseInputSource::defaultOrientation, time);

@@ -291,13 +291,15 @@ TEST (EditorBinding, SyncLabelsFollowTheSyncSwitches)
 
         expectShows (false);
 
-        // Automation switches the label at the window's next refresh, not at once; the value stays.
-        const auto value = knob.value;
+        // Automation switches the label at the window's next refresh, not at once; the parameter's value stays,
+        // and the knob shows it at the nearest division.
+        const auto value = w.normalised (c.knob);
         w.setRaw (c.syncID, 1.0f);
         expectShows (false);
         runRefresh (*w.editor);
         expectShows (true);
-        EXPECT_EQ (knob.value, value);
+        EXPECT_EQ (w.normalised (c.knob), value);
+        EXPECT_FLOAT_EQ (knob.value, std::round (value * 14.0f) / 14.0f);
 
         // Synced, the same value reads as a division and the knob snaps to the fifteen of them.
         knob.setValue (0.5f, true);
@@ -310,6 +312,97 @@ TEST (EditorBinding, SyncLabelsFollowTheSyncSwitches)
         expectShows (false);
         EXPECT_TRUE (formatKnobValue (knob.value, knob.formatCode, knob.valueRange).endsWith (juce::String (c.freeFormat) == "hz" ? "Hz" : "ms"));
     }
+}
+
+namespace
+{
+// The plug-in state of a processor whose named parameters hold the given normalised values.
+juce::MemoryBlock stateWith (std::initializer_list<std::pair<const char*, float>> values)
+{
+    ZevraAudioProcessor source;
+    for (const auto& [id, value] : values)
+        source.apvts.getParameter (id)->setValueNotifyingHost (value);
+
+    juce::MemoryBlock state;
+    source.getStateInformation (state);
+    return state;
+}
+
+// Where a knob with the given steps stands for a normalised value.
+float snapped (float value, int steps)
+{
+    ZevraKnob knob ("", KnobSize::small);
+    knob.steps = steps;
+    knob.value = -1.0f;
+    knob.setValue (value, false);
+    return knob.value;
+}
+} // namespace
+
+TEST (EditorBinding, ARestoreThatSwitchesSyncLeavesTheKnobAtItsParametersValue)
+{
+    // 0.5 lies on the fifteen divisions (1/4), 0.4877 between two of them (3.33 Hz free).
+    for (const auto& [knobID, syncID] : { std::pair { "lfoRate", "lfoSync" }, std::pair { "delayTime", "delaySync" } })
+        for (const bool syncedBefore : { false, true })
+            for (const bool syncedAfter : { false, true })
+                for (const float before : { 0.5f, 0.4877f })
+                    for (const float after : { 0.5f, 0.4877f, 0.93f })
+                    {
+                        SCOPED_TRACE (juce::String (knobID) + (syncedBefore ? " synced" : " free") + " at " + juce::String (before)
+                                      + " to" + (syncedAfter ? " synced" : " free") + " at " + juce::String (after));
+                        OpenEditor w;
+                        auto& knob = w.editor->getKnob (knobID);
+
+                        for (const auto& [synced, value] : { std::pair { syncedBefore, before }, std::pair { syncedAfter, after } })
+                        {
+                            const auto state = stateWith ({ { syncID, synced ? 1.0f : 0.0f }, { knobID, value } });
+                            w.processor->setStateInformation (state.getData(), (int) state.getSize());
+                            pumpMessages();
+                            runRefresh (*w.editor);
+                        }
+
+                        ASSERT_EQ (knob.synced, syncedAfter);
+                        EXPECT_FLOAT_EQ (knob.value, snapped (w.normalised (knobID), syncedAfter ? 15 : 0));
+                    }
+}
+
+TEST (EditorBinding, SteppingFromATempoSyncedPresetLeavesTheKnobsAtTheirParametersValues)
+{
+    OpenEditor w;
+    auto& presets = *w.processor->presetManager;
+    int synced = 0;
+
+    for (int i = 0; i < presets.getNumPresets(); ++i)
+    {
+        const auto& values = presets.presets[(size_t) i].values;
+        const auto isOn = [&] (const char* id) { return values.count (id) != 0 && values.at (id) > 0.5f; };
+
+        if (! isOn ("lfoSync") && ! isOn ("delaySync"))
+            continue;
+
+        ++synced;
+        presets.loadPreset (i);
+        runRefresh (*w.editor);
+
+        for (const int step : { 1, -1 })
+        {
+            SCOPED_TRACE (presets.getPresetName (i) + (step > 0 ? " then next" : " then previous"));
+            presets.loadPreset (i);
+            runRefresh (*w.editor);
+            MouseDriver (*w.editor).click (w.onWindow ({ step > 0 ? 449.0f : 211.0f, 31.0f }));
+            pumpMessages();
+
+            for (const auto& sync : Editor::kSyncKnobs)
+            {
+                const auto& knob = w.editor->getKnob (sync.row);
+                const auto* id = kKnobTable[(size_t) sync.row].parameterID;
+                EXPECT_EQ (knob.synced, w.normalised (sync.syncParameterID) > 0.5f) << id;
+                EXPECT_FLOAT_EQ (knob.value, snapped (w.normalised (id), knob.synced ? 15 : 0)) << id;
+            }
+        }
+    }
+
+    EXPECT_GT (synced, 0) << "the built-in bank has tempo-synced presets";
 }
 
 TEST (EditorBinding, AClickOnASyncLabelSwitchesSyncInOneGestureAtOnce)

@@ -1,5 +1,6 @@
 // What the window asks to redraw: a moving modulation ring repaints its knob, a steady one nothing; a host
-// change of a parameter repaints its control while the window shows, and nothing while it does not, after
+// change of a parameter repaints its control while the window shows (within one refresh where nothing but the
+// window's poll sees it), and nothing while it does not, after
 // which the whole window is redrawn once it shows again; and a repaint of part of the page draws the pixels
 // of the whole page there.
 
@@ -10,6 +11,9 @@
 #include "support/RepaintRecorder.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
 
 using namespace zevratest;
 
@@ -113,6 +117,25 @@ TEST (EditorRepaints, TheWindowsTimerTellsItWhetherItShows)
     EXPECT_FALSE (w.editor->isWindowShowing());
 }
 
+TEST (EditorRepaints, TheWindowTellsItsAnimatedDisplaysWhetherItShows)
+{
+    RecordedEditor w;
+    auto& visualizer = w.editor->getCentreVisualizer();
+    auto& envelope = w.editor->getEnvelopeDisplay();
+
+    for (const bool showing : { true, false })
+    {
+        SCOPED_TRACE (showing ? "showing" : "hidden");
+        w.editor->setWindowShowing (showing);
+        const auto phase = visualizer.getPhase();
+        w.setRaw ("modSustain", envelope.sustainValue > 0.5f ? 0.1f : 0.9f);
+        pumpMessages (4 * ZevraEnvelopeDisplay::kTickMilliseconds);
+
+        EXPECT_EQ (visualizer.getPhase() > phase, showing);
+        EXPECT_EQ (std::abs (envelope.sustainValue - w.normalised ("modSustain")) < 1.0e-6f, showing);
+    }
+}
+
 TEST (EditorRepaints, ARepaintOfPartOfThePageGivesThePixelsOfTheWholePage)
 {
     for (const bool busyFooter : { false, true })
@@ -160,4 +183,167 @@ TEST (EditorRepaints, ARepaintOfPartOfThePageGivesThePixelsOfTheWholePage)
             EXPECT_EQ (differing, 0) << "scale " << scale << (busyFooter ? ", hovered toggle, mono, a bypassed effect" : "");
         }
     }
+}
+
+namespace
+{
+using Editor = ZevraAudioProcessorEditor;
+
+void runRefresh (Editor& editor)
+{
+    for (int i = 0; i < Editor::kTicksPerRefresh; ++i)
+        editor.tick();
+}
+
+juce::Rectangle<int> octaveButtons()
+{
+    return Editor::getOctaveButtonArea (-2).getUnion (Editor::getOctaveButtonArea (2));
+}
+
+// A value the window draws with no listener of its own, the page area (design units) that shows it, and what
+// must be open or set for it to show.
+struct DrawnValue
+{
+    const char* parameterID;
+    std::function<juce::Rectangle<int> (Editor&)> area;
+    std::function<void (OpenEditor&)> setUp = [] (OpenEditor&) {};
+};
+
+juce::Rectangle<int> boundsOf (const juce::Component& c) { return c.getBoundsInParent(); }
+
+const std::vector<DrawnValue>& drawnValues()
+{
+    static const std::vector<DrawnValue> values {
+        { "octaveTranspose", [] (Editor&) { return octaveButtons(); } },
+        { "monoMode", [] (Editor&) { return Editor::getVoiceModeArea(); } },
+        { "legato", [] (Editor&) { return Editor::getLegatoArea(); }, [] (OpenEditor& w) { w.setRaw ("monoMode", 1.0f); } },
+        { "distBypass", [] (Editor&) { return Editor::getEffectToggleArea (0); } },
+        { "reverbBypass", [] (Editor&) { return Editor::getEffectToggleArea (3); } },
+        { "lfoShape", [] (Editor& e) { return boundsOf (e.getLfoDisplay()); } },
+        { "osc1Waveform", [] (Editor& e) { return boundsOf (e.getOsc1Selector()); } },
+        { "osc2Waveform", [] (Editor& e) { return boundsOf (e.getOsc2Selector()); } },
+        // The open modulation popup shows its route's amounts.
+        { "lfoToRatio", [] (Editor& e) { return boundsOf (e.getModPopup()); },
+          [] (OpenEditor& w) { w.editor->getModPopup().showFor ("Ratio", "lfoToRatio", "ratio_lfoMult", "modToRatio", { 330, 300 }); } },
+        { "ratio_lfoMult", [] (Editor& e) { return boundsOf (e.getModPopup()); },
+          [] (OpenEditor& w) { w.editor->getModPopup().showFor ("Ratio", "lfoToRatio", "ratio_lfoMult", "modToRatio", { 330, 300 }); } },
+        { "modToRatio", [] (Editor& e) { return boundsOf (e.getModPopup()); },
+          [] (OpenEditor& w) { w.editor->getModPopup().showFor ("Ratio", "lfoToRatio", "ratio_lfoMult", "modToRatio", { 330, 300 }); } },
+    };
+    return values;
+}
+
+// A normalised value for the parameter that differs from its current one and shows differently.
+float anotherValue (juce::RangedAudioParameter& parameter)
+{
+    return parameter.getValue() > 0.5f ? 0.0f : 1.0f;
+}
+} // namespace
+
+TEST (EditorRepaints, AnOutsideChangeOfAValueDrawnWithoutAListenerRepaintsItWithinOneRefresh)
+{
+    for (const auto& drawn : drawnValues())
+    {
+        SCOPED_TRACE (drawn.parameterID);
+        RecordedEditor w;
+        drawn.setUp (w);
+        pumpMessages();
+        runRefresh (*w.editor);
+        w.repaints.clear();
+
+        // Nothing moved: a refresh repaints nothing.
+        runRefresh (*w.editor);
+        EXPECT_EQ (w.repaints.requests, 0);
+
+        auto& parameter = w.parameter (drawn.parameterID);
+        parameter.setValueNotifyingHost (anotherValue (parameter));
+        pumpMessages();
+        runRefresh (*w.editor);
+
+        const auto area = w.editor->getLocalArea (&w.editor->getContent(), drawn.area (*w.editor));
+        EXPECT_TRUE (w.repaints.areas.containsRectangle (area)) << area.toString() << " in " << w.repaints.areas.getBounds().toString();
+
+        w.repaints.clear();
+        runRefresh (*w.editor);
+        EXPECT_EQ (w.repaints.requests, 0) << "once shown, a value is not drawn again";
+    }
+}
+
+TEST (EditorRepaints, AStateRestoreThatMovesTheCurrentPresetRepaintsTheOpenBrowser)
+{
+    RecordedEditor w;
+    auto& browser = w.editor->getPresetBrowser();
+    w.editor->openPresetBrowser();
+    pumpMessages();
+    runRefresh (*w.editor);
+    w.repaints.clear();
+
+    // A restored state names another preset, which the list marks as current.
+    ZevraAudioProcessor other;
+    other.presetManager->setCurrentIndex (3);
+    juce::MemoryBlock state;
+    other.getStateInformation (state);
+    w.processor->setStateInformation (state.getData(), (int) state.getSize());
+    ASSERT_EQ (w.processor->presetManager->getCurrentIndex(), 3);
+    w.repaints.clear();
+
+    runRefresh (*w.editor);
+    EXPECT_TRUE (w.repaints.areas.containsRectangle (w.areaOf (browser)));
+}
+
+TEST (EditorRepaints, SteppingToAPresetWhereADrawnValueDiffersRepaintsIt)
+{
+    RecordedEditor w;
+    auto& presets = *w.processor->presetManager;
+    int stepped = 0;
+
+    for (const auto& drawn : drawnValues())
+    {
+        if (juce::String (drawn.parameterID).contains ("Ratio") || juce::String (drawn.parameterID).contains ("ratio"))
+            continue; // the popup closes on a click of the page's buttons
+
+        auto& parameter = w.parameter (drawn.parameterID);
+        const auto shown = [&] (int index)
+        {
+            const auto& values = presets.presets[(size_t) index].values;
+            const auto found = values.find (drawn.parameterID);
+            return found == values.end() ? parameter.getDefaultValue() : parameter.convertTo0to1 (found->second);
+        };
+
+        // Two neighbouring built-in presets that differ in the value (and, for legato, both play mono, where
+        // legato shows).
+        int from = -1;
+        for (int i = 0; i + 1 < presets.getNumPresets() && from < 0; ++i)
+        {
+            const bool bothMono = juce::String (drawn.parameterID) != "legato"
+                               || (presets.presets[(size_t) i].values.count ("monoMode") != 0
+                                   && presets.presets[(size_t) i].values.at ("monoMode") > 0.5f
+                                   && presets.presets[(size_t) i + 1].values.count ("monoMode") != 0
+                                   && presets.presets[(size_t) i + 1].values.at ("monoMode") > 0.5f);
+            if (presets.getPresetBank (i) == "Factory" && presets.getPresetBank (i + 1) == "Factory" && bothMono
+                && std::abs (shown (i) - shown (i + 1)) > 1.0e-3f)
+                from = i;
+        }
+
+        if (from < 0)
+            continue;
+
+        SCOPED_TRACE (drawn.parameterID + juce::String (" from ") + presets.getPresetName (from));
+        presets.loadPreset (from);
+        pumpMessages();
+        runRefresh (*w.editor);
+        w.repaints.clear();
+
+        MouseDriver (*w.editor).click (w.onWindow ({ 449.0f, 31.0f })); // ">"
+        pumpMessages();
+        ASSERT_EQ (presets.getCurrentIndex(), from + 1);
+        runRefresh (*w.editor);
+
+        const auto area = w.editor->getLocalArea (&w.editor->getContent(), drawn.area (*w.editor));
+        EXPECT_TRUE (w.repaints.areas.containsRectangle (area)) << area.toString();
+        ++stepped;
+    }
+
+    // The built-in bank differs in most of them from one preset to the next.
+    EXPECT_GE (stepped, 5);
 }

@@ -214,17 +214,28 @@ TEST (RadialVisualizer, OneTickCopiesTheOutputOldestFirstAndTheLevelRisesFastAnd
     EXPECT_NEAR (fresh.getPhase(), 8 * (0.5 * 0.04 + 0.006), 1.0e-6);
 }
 
-TEST (RadialVisualizer, DoesNoWorkWhileItsWindowIsNotShowing)
+TEST (RadialVisualizer, AnimatesOnlyWhileItsWindowSaysItShows)
 {
     ZevraAudioProcessor processor;
     fillScope (processor, 0, [] (int) { return 0.5f; });
     RadialVisualizer visualizer (processor);
     visualizer.setBounds (0, 0, 612, 350);
 
+    // Not yet told: nothing moves.
     pumpMessages (5 * RadialVisualizer::kTickMilliseconds);
-
     EXPECT_EQ (visualizer.getPhase(), 0.0);
     EXPECT_EQ (visualizer.getLevel(), 0.0f);
+
+    // Told, it animates by the window's word alone (headless, nothing here is on a screen).
+    visualizer.setWindowShowing (true);
+    pumpMessages (5 * RadialVisualizer::kTickMilliseconds);
+    EXPECT_GT (visualizer.getPhase(), 0.0);
+    EXPECT_GT (visualizer.getLevel(), 0.0f);
+
+    visualizer.setWindowShowing (false);
+    const auto phase = visualizer.getPhase();
+    pumpMessages (5 * RadialVisualizer::kTickMilliseconds);
+    EXPECT_EQ (visualizer.getPhase(), phase);
 }
 
 namespace

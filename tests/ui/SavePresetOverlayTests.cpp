@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace zevratest;
 
 namespace
@@ -277,4 +279,34 @@ TEST (SavePresetOverlay, ButtonsHighlightUnderTheMouseAndThePageShowsThroughADar
     p.overlay.hide();
     EXPECT_FALSE (p.overlay.nameEditor.isVisible());
     EXPECT_EQ (p.overlay.getHoveredButton(), 0);
+}
+
+TEST (SavePresetOverlay, ThePointingHandGoesWithTheButtonsHover)
+{
+    const juce::Point<float> saveButton { 386.0f, 425.0f }, cancelButton { 274.0f, 425.0f }, nameField { 330.0f, 367.0f };
+
+    struct Path
+    {
+        const char* name;
+        std::function<void (OverlayPage&)> leave;
+    };
+
+    const Path paths[] {
+        { "off SAVE through the name field", [&] (OverlayPage& p) { p.mouse.move (saveButton); p.mouse.move (nameField); } },
+        { "off CANCEL through the name field", [&] (OverlayPage& p) { p.mouse.move (cancelButton); p.mouse.move (nameField); } },
+        { "SAVE, then opened again", [&] (OverlayPage& p) { p.mouse.move (saveButton); p.mouse.click (saveButton); p.overlay.show ("Again"); } },
+        { "CANCEL, then opened again", [&] (OverlayPage& p) { p.mouse.move (cancelButton); p.mouse.click (cancelButton); p.overlay.show ("Again"); } },
+    };
+
+    for (const auto& path : paths)
+    {
+        OverlayPage p;
+        p.overlay.show ("My Preset");
+        p.mouse.move (saveButton);
+        ASSERT_TRUE (p.overlay.getMouseCursor() == juce::MouseCursor::PointingHandCursor) << path.name;
+
+        path.leave (p);
+        EXPECT_EQ (p.overlay.getHoveredButton(), 0) << path.name;
+        EXPECT_TRUE (p.overlay.getMouseCursor() == juce::MouseCursor::NormalCursor) << path.name;
+    }
 }

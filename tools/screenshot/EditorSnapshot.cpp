@@ -21,3 +21,14 @@ juce::Image snapshotEditor (ZevraAudioProcessor& processor, float scale,
     zevratest::pumpMessages();
     return image;
 }
+
+void putOnScreen (juce::Component& window)
+{
+    if (juce::Desktop::getInstance().getDisplays().displays.isEmpty())
+        return;
+
+    window.addToDesktop (0);
+
+    for (int attempt = 0; attempt < 100 && ! window.isShowing(); ++attempt)
+        zevratest::pumpMessages (10);
+}

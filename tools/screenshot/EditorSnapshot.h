@@ -10,3 +10,7 @@
 // timers had their turn.
 juce::Image snapshotEditor (ZevraAudioProcessor& processor, float scale,
                             const std::function<void (juce::AudioProcessorEditor&)>& setUp = {});
+
+// Puts the window on the screen when the tool has a display, so a control in it can take the keyboard focus
+// as it does for a user; without a display it stays offscreen and is drawn unfocused.
+void putOnScreen (juce::Component& window);

@@ -144,14 +144,21 @@ const ScreenshotRegistration synced ("editor-synced", editorWith (
 const ScreenshotRegistration allBypassed ("editor-effects-bypassed", editorWith (
     { { "distBypass", 1.0f }, { "chorusBypass", 1.0f }, { "delayBypass", 1.0f }, { "reverbBypass", 1.0f } }));
 
-// Info mode with the pointer on the distortion type knob, whose help is the widest.
-const ScreenshotRegistration infoHelp ("editor-info-help", editorWith ({}, [] (ZevraAudioProcessorEditor& editor)
+// Info mode with the pointer on a knob: the distortion type's help is the widest; an LFO knob's reaches over
+// the next knob in its row.
+ScreenshotRenderer infoHelpOn (const char* parameterID)
 {
-    editor.handleHeaderClick (pageEvent (editor, ZevraAudioProcessorEditor::getInfoButtonArea().getCentre()));
-    auto& knob = editor.getKnob ("distType");
-    knob.mouseEnter (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), { 24.0f, 20.0f }, {}, 0.0f, 0.0f, 0.0f,
-                                       0.0f, 0.0f, &knob, &knob, {}, { 24.0f, 20.0f }, {}, 1, false));
-}));
+    return editorWith ({}, [parameterID] (ZevraAudioProcessorEditor& editor)
+    {
+        editor.handleHeaderClick (pageEvent (editor, ZevraAudioProcessorEditor::getInfoButtonArea().getCentre()));
+        auto& knob = editor.getKnob (parameterID);
+        knob.mouseEnter (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), { 24.0f, 20.0f }, {}, 0.0f, 0.0f, 0.0f,
+                                           0.0f, 0.0f, &knob, &knob, {}, { 24.0f, 20.0f }, {}, 1, false));
+    });
+}
+
+const ScreenshotRegistration infoHelp ("editor-info-help", infoHelpOn ("distType"));
+const ScreenshotRegistration infoHelpInARow ("editor-info-help-in-a-row", infoHelpOn ("lfoToFeedback"));
 
 // SAVE clicked with a built-in preset loaded: the overlay offers its name over the whole page.
 const ScreenshotRegistration saveOverlay ("editor-save-overlay", [] (const ScreenshotContext& context)
@@ -161,6 +168,8 @@ const ScreenshotRegistration saveOverlay ("editor-save-overlay", [] (const Scree
 
     return snapshotEditor (processor, context.scale, [] (juce::AudioProcessorEditor& window)
     {
+        // The name field has the keyboard focus, as a user sees it: the caret and the focused outline.
+        putOnScreen (window);
         auto& editor = zevraEditor (window);
         editor.handleHeaderClick (pageEvent (editor, ZevraAudioProcessorEditor::getSaveButtonArea().getCentre()));
     });

@@ -3,6 +3,7 @@
 // an empty font folder, so the images show what a machine without fonts shows.
 
 #include "ScreenshotRegistry.h"
+#include "support/XvfbDisplay.h"
 
 #include <juce_events/juce_events.h>
 
@@ -49,8 +50,13 @@ int main (int argc, char** argv)
     home.getChildFile ("no-fonts").createDirectory();
     setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
     setenv ("JUCE_FONT_PATH", home.getChildFile ("no-fonts").getFullPathName().toRawUTF8(), 1);
-    // Drawn without any display, the same on every machine.
-    setenv ("DISPLAY", ":65535", 1);
+    // Drawn offscreen, the same on every machine. A private X server lets the states that show keyboard focus
+    // put their window on a screen (only there can it take the focus); without one they are drawn unfocused.
+    if (const auto error = zevratest::ensureXvfbDisplay(); ! error.empty())
+    {
+        std::fprintf (stderr, "%s: keyboard focus is not drawn\n", error.c_str());
+        setenv ("DISPLAY", ":65535", 1);
+    }
 
     int written = 0;
     {

@@ -53,7 +53,9 @@ public:
         // A menu of four items: plain, highlighted, a separator and an inactive one.
         const juce::Rectangle<int> menu (420, 60, 140, 96);
         {
+            // A menu fills its whole window: here its window is this area of the sheet.
             juce::Graphics::ScopedSaveState state (g);
+            g.reduceClipRegion (menu);
             g.setOrigin (menu.getPosition());
             lookAndFeel.drawPopupMenuBackground (g, menu.getWidth(), menu.getHeight());
             lookAndFeel.drawPopupMenuItem (g, { 0, 4, 140, 24 }, false, true, false, false, false, "Support", {}, nullptr, nullptr);

@@ -37,6 +37,14 @@ const ScreenshotRegistration textEntries ("editor-knob-text-entries", editorWith
     editor.getKnob ("delayTime").showTextEntry();
 }));
 
+// Typing into a small knob's field, on a screen so that it has the keyboard focus: its gold caret, and its ends over
+// the neighbouring knobs.
+const ScreenshotRegistration focusedTextEntry ("editor-knob-text-entry-focused", editorWith ([] (ZevraAudioProcessorEditor& editor)
+{
+    putOnScreen (editor);
+    editor.getKnob ("modDecay").showTextEntry();
+}));
+
 // Info mode with the pointer on the Ratio knob: its help bubble over the display, with a ring on the knob.
 const ScreenshotRegistration helpOverDisplay ("editor-help-over-display", editorWith ([] (ZevraAudioProcessorEditor& editor)
 {
