@@ -21,6 +21,8 @@ SavePresetOverlay::SavePresetOverlay()
     setVisible (false);
     setInterceptsMouseClicks (true, true);
     setWantsKeyboardFocus (true);
+    // The page's buttons lie under the veil: Tab must never hand them the keyboard, or Return would press them.
+    setFocusContainerType (FocusContainerType::keyboardFocusContainer);
 
     nameEditor.setColour (juce::TextEditor::backgroundColourId, juce::Colour (0x0affffff));
     nameEditor.setColour (juce::TextEditor::textColourId, kTextBright);
@@ -101,6 +103,10 @@ void SavePresetOverlay::show (const juce::String& name)
 
 void SavePresetOverlay::hide()
 {
+    // Let go of the keyboard rather than pass it to the page, where it would land on a preset button.
+    if (hasKeyboardFocus (true))
+        giveAwayKeyboardFocus();
+
     setVisible (false);
     nameEditor.setVisible (false);
     setHoveredButton (0);
@@ -150,6 +156,15 @@ void SavePresetOverlay::cancelAction()
 
 bool SavePresetOverlay::keyPressed (const juce::KeyPress& key)
 {
+    // Tab, with any modifier, keeps the keyboard in the dialog: the name field is all it has to offer.
+    if (key.getKeyCode() == juce::KeyPress::tabKey)
+    {
+        if (nameEditor.isShowing() && ! nameEditor.hasKeyboardFocus (false))
+            nameEditor.grabKeyboardFocus();
+
+        return true;
+    }
+
     if (hasModifier (key))
         return false;
 

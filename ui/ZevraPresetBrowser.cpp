@@ -58,6 +58,8 @@ ZevraPresetBrowser::ZevraPresetBrowser (PresetManager& manager)
 {
     setVisible (false);
     setInterceptsMouseClicks (true, true);
+    // Tab from the search box must never reach the page's buttons under the browser, where Return would press them.
+    setFocusContainerType (FocusContainerType::keyboardFocusContainer);
 
     const auto transparent = juce::Colour (0x00000000);
     searchBox.setColour (juce::TextEditor::backgroundColourId, transparent);
@@ -107,6 +109,11 @@ void ZevraPresetBrowser::close()
     closeTagColourPopup();
     closeDropdown();
     isOpen = false;
+
+    // Let go of the keyboard rather than pass it to the page, where it would land on a preset button.
+    if (hasKeyboardFocus (true))
+        giveAwayKeyboardFocus();
+
     setVisible (false);
 }
 
