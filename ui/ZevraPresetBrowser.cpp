@@ -117,9 +117,10 @@ void ZevraPresetBrowser::close()
     setVisible (false);
 }
 
-void ZevraPresetBrowser::refreshList()
+void ZevraPresetBrowser::rebuildRows()
 {
     entries.clear();
+    libraryAtRebuild.clear();
 
     const auto search = searchBox.getText().toLowerCase();
     const auto bankFilter = presetManager.getBankFilter();
@@ -128,6 +129,7 @@ void ZevraPresetBrowser::refreshList()
     {
         BrowserEntry entry { i, presetManager.getPresetName (i), presetManager.getPresetCategory (i),
                              presetManager.getPresetBank (i) };
+        libraryAtRebuild.emplace_back (entry.name, entry.bank);
 
         if (bankFilter.isNotEmpty() && entry.bank != bankFilter)
             continue;
@@ -143,6 +145,11 @@ void ZevraPresetBrowser::refreshList()
     }
 
     std::sort (entries.begin(), entries.end(), browserEntryLess);
+}
+
+void ZevraPresetBrowser::refreshList()
+{
+    rebuildRows();
 
     // The current preset's row is centred in the list, as far as the list can scroll.
     const auto current = presetManager.getCurrentIndex();
@@ -165,8 +172,38 @@ void ZevraPresetBrowser::refreshList()
 
 void ZevraPresetBrowser::refreshCurrentPreset()
 {
-    if (seenCurrentIndex.update (presetManager.getCurrentIndex()) && isOpen)
+    const auto currentMoved = seenCurrentIndex.update (presetManager.getCurrentIndex());
+
+    // A list that changed under the open rows is brought in here too, not only by the next repaint.
+    if (isOpen && (syncRowsWithLibrary() || currentMoved))
         repaint();
+}
+
+bool ZevraPresetBrowser::rowsMatchLibrary() const
+{
+    if ((int) libraryAtRebuild.size() != presetManager.getNumPresets())
+        return false;
+
+    for (int i = 0; i < (int) libraryAtRebuild.size(); ++i)
+        if (libraryAtRebuild[(size_t) i].first != presetManager.getPresetName (i)
+            || libraryAtRebuild[(size_t) i].second != presetManager.getPresetBank (i))
+            return false;
+
+    return true;
+}
+
+bool ZevraPresetBrowser::syncRowsWithLibrary()
+{
+    if (rowsMatchLibrary())
+        return false;
+
+    rebuildRows();
+    scrollOffset = juce::jlimit (0, maxScrollOffset(), scrollOffset);
+
+    if (hoveredRow >= (int) entries.size())
+        hoveredRow = -1;
+
+    return true;
 }
 
 void ZevraPresetBrowser::onSearchTextChanged()
@@ -216,6 +253,9 @@ void ZevraPresetBrowser::paint (juce::Graphics& g)
 {
     if (! isOpen)
         return;
+
+    // The rows drawn are always the library's as it stands: a stale row would name another preset.
+    syncRowsWithLibrary();
 
     g.fillAll (juce::Colour (0xb2000000));
 
@@ -455,7 +495,15 @@ void ZevraPresetBrowser::mouseDown (const juce::MouseEvent& e)
     if (row < 0 || row >= (int) entries.size())
         return;
 
-    const auto index = entries[(size_t) row].presetIndex;
+    // The preset the row showed, wherever the library lists it now; nothing when it is gone.
+    const auto index = findListedPreset (presetManager, listedPresetOf (entries[(size_t) row]));
+
+    if (index < 0)
+    {
+        syncRowsWithLibrary();
+        repaint();
+        return;
+    }
 
     switch (partAt (p.x))
     {
@@ -481,6 +529,7 @@ void ZevraPresetBrowser::mouseWheelMove (const juce::MouseEvent&, const juce::Mo
     if (! isOpen)
         return;
 
+    syncRowsWithLibrary();
     const auto scrolled = scrollOffset - (int) (wheel.deltaY * 200.0f);
     scrollOffset = scrolled < 0 ? 0 : juce::jmin (scrolled, maxScrollOffset());
 
@@ -494,7 +543,7 @@ void ZevraPresetBrowser::mouseWheelMove (const juce::MouseEvent&, const juce::Mo
 void ZevraPresetBrowser::showTagColourPopup (int index, juce::Point<int> click)
 {
     closeTagColourPopup();
-    tagTarget = index;
+    tagTarget = listedPresetAt (presetManager, index);
 
     const auto x = juce::jmax (listArea.getX(), click.x - 114);
     const auto y = click.y - 84 < listArea.getY() ? listArea.getY()
@@ -511,7 +560,7 @@ void ZevraPresetBrowser::closeTagColourPopup()
         return;
 
     closePopup (tagPopup);
-    tagTarget = -1;
+    tagTarget = {};
 }
 
 juce::Rectangle<int> ZevraPresetBrowser::dropdownBounds (juce::Rectangle<int> button, int width, int height) const
@@ -581,7 +630,7 @@ void ZevraPresetBrowser::showDeleteConfirm (int index)
     closeDropdown();
     closeTagColourPopup();
     closeDeleteConfirm();
-    pendingDelete = index;
+    pendingDelete = listedPresetAt (presetManager, index);
 
     const juce::Rectangle<int> bounds (listArea.getX() + listArea.getWidth() / 2 - DeleteConfirmPopup::kWidth / 2,
                                        listArea.getY() + listArea.getHeight() / 2 - DeleteConfirmPopup::kHeight / 2,
@@ -595,7 +644,7 @@ void ZevraPresetBrowser::showDeleteConfirm (int index)
 
 void ZevraPresetBrowser::closeDeleteConfirm()
 {
-    pendingDelete = -1;
+    pendingDelete = {};
     closePopup (deletePopup);
 }
 
@@ -618,6 +667,16 @@ void ZevraPresetBrowser::chooseImportFolder()
         launchSystemFolderChooser (*importChooser, std::move (done));
 }
 
+int ZevraPresetBrowser::getTagTarget() const
+{
+    return findListedPreset (presetManager, tagTarget);
+}
+
+int ZevraPresetBrowser::getPendingDelete() const
+{
+    return findListedPreset (presetManager, pendingDelete);
+}
+
 void ZevraPresetBrowser::setFolderLauncher (FolderLauncher launcher)
 {
     folderLauncher = std::move (launcher);
@@ -626,9 +685,14 @@ void ZevraPresetBrowser::setFolderLauncher (FolderLauncher launcher)
 //==============================================================================
 void ZevraPresetBrowser::onTagColourChosen (int colour)
 {
-    // Through the manager, so a tag another instance set or cleared meanwhile is respected.
-    presetManager.setPresetTag (tagTarget, colour);
+    // Resolved now: the list may have changed while the popup was open. A preset no longer listed gets nothing.
+    const auto index = getTagTarget();
     closeTagColourPopup();
+
+    // Through the manager, so a tag another instance set or cleared meanwhile is respected.
+    if (index >= 0)
+        presetManager.setPresetTag (index, colour);
+
     repaint();
 }
 
@@ -654,9 +718,14 @@ void ZevraPresetBrowser::onTagFilterChosen (int item)
 
 void ZevraPresetBrowser::onDeleteConfirmed()
 {
-    const auto index = pendingDelete;
+    // Resolved now: the list may have changed while the question was open. A preset no longer listed is
+    // not deleted, and no other one in its place.
+    const auto index = getPendingDelete();
     closeDeleteConfirm();
-    presetManager.deletePreset (index);
+
+    if (index >= 0)
+        presetManager.deletePreset (index);
+
     refreshList();
     repaint();
 }
@@ -674,7 +743,7 @@ void ZevraPresetBrowser::onImportFolderChosen (const juce::File& folder)
 
     if (presetManager.importBank (folder) > 0)
     {
-        // The rescan renumbers the presets: a popup opened while the dialog showed would act on another one.
+        // The rescan renumbers the presets: a question asked while the dialog showed is about a list that is gone.
         closeDeleteConfirm();
         closeTagColourPopup();
         closeDropdown();

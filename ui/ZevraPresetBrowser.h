@@ -6,6 +6,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "ui/BrowserEntry.h"
+#include "ui/ListedPreset.h"
 #include "ui/SeenValue.h"
 
 #include <functional>
@@ -41,8 +42,11 @@ public:
     void close();
     void refreshList();
     // Repaints the open list when the current preset changed under it (a state restore, a preset stepped
-    // elsewhere); the window calls it on its refresh.
+    // elsewhere), and rebuilds its rows when the list itself did; the window calls it on its refresh.
     void refreshCurrentPreset();
+    // Rebuilds the rows, keeping the scroll position, when the library's list changed since they were built
+    // (a save, an import or a rescan the browser did not make itself); true when it did.
+    bool syncRowsWithLibrary();
     void onSearchTextChanged();
 
     // Called with the preset index of a clicked row; the browser closes itself afterwards.
@@ -81,13 +85,16 @@ public:
     TagColorPopup* getTagColourPopup() const noexcept { return tagPopup.get(); }
     DropdownPopup* getDropdown() const noexcept { return dropdown.get(); }
     DeleteConfirmPopup* getDeleteConfirm() const noexcept { return deletePopup.get(); }
-    int getTagTarget() const noexcept { return tagTarget; }
-    int getPendingDelete() const noexcept { return pendingDelete; }
+    // Where the library lists the preset the open tag list or delete confirmation names now; -1 for none.
+    int getTagTarget() const;
+    int getPendingDelete() const;
 
     // The widest the bank button grows, so a long bank name cannot push the tag button off the panel.
     static constexpr int kMaxBankButtonWidth = 180;
 
 private:
+    void rebuildRows();
+    bool rowsMatchLibrary() const;
     void layoutHeader();
     void drawPresetList (juce::Graphics& g);
     int rowAt (juce::Point<int> p) const;
@@ -106,10 +113,12 @@ private:
     juce::Rectangle<int> listArea;
     int tagFilter = 0;
     std::unique_ptr<TagColorPopup> tagPopup;
-    int tagTarget = -1;
+    ListedPreset tagTarget; // the preset whose tag the open tag list sets
     std::unique_ptr<DropdownPopup> dropdown;
     std::unique_ptr<DeleteConfirmPopup> deletePopup;
-    int pendingDelete = -1;
+    ListedPreset pendingDelete; // the preset the open confirmation asks about
+    // The library's list (name and bank of each preset, in order) when the rows were built.
+    std::vector<std::pair<juce::String, juce::String>> libraryAtRebuild;
     juce::Rectangle<int> bankButtonArea, tagButtonArea, importButtonArea;
     SeenValue<int> seenCurrentIndex;
 

@@ -1,11 +1,13 @@
 // The preset browser on a real preset manager and presets folder: filtering, search and order, the
 // scroll position, click routing, deleting, tags shared between instances, bank import and its dialog's
-// lifetime, and the bank list with many or long bank names.
+// lifetime, the bank list with many or long bank names, and rows and questions that outlive a change of
+// the library's list.
 
 #include "support/BrowserTestSupport.h"
 #include "support/ComponentImages.h"
 #include "support/MessagePump.h"
 #include "support/MouseDriver.h"
+#include "support/RepaintRecorder.h"
 #include "ui/DeleteConfirmPopup.h"
 #include "ui/DropdownPopup.h"
 #include "ui/TagColorPopup.h"
@@ -751,4 +753,148 @@ TEST (PresetBrowser, ClosingForgetsPopupsButKeepsTheFilters)
     // Destroyed with a popup open.
     browser.showDeleteConfirm (0);
     rig.browser.reset();
+}
+
+namespace
+{
+// The browser open on the user bank, which lists "aardvark", "init" and "Quokka Lead".
+struct UserBankBrowser : BrowserRig
+{
+    MouseDriver mouse { *browser };
+
+    UserBankBrowser()
+    {
+        manager->setBankFilter ("User");
+        browser->open();
+    }
+};
+} // namespace
+
+TEST (PresetBrowser, AQuestionOpenWhileTheListChangesActsOnThePresetItNamesOrOnNothing)
+{
+    struct Change
+    {
+        const char* name;
+        std::function<void (BrowserRig&)> make;
+        bool keepsTheNamedPreset;
+    };
+
+    const Change changes[] {
+        { "a save", [] (BrowserRig& r) { EXPECT_TRUE (r.manager->saveUserPreset ("Aaa Saved")); }, true },
+        { "an import", [] (BrowserRig& r)
+          {
+              const auto pack = r.temp / "Downloads/Aab Pack";
+              writePreset (pack.getChildFile ("Aab.xml"), "Aab Imported", "Pads");
+              EXPECT_EQ (r.manager->importBank (pack), 1);
+          }, true },
+        { "a rescan", [] (BrowserRig& r)
+          {
+              writePreset (r.presetsFolder().getChildFile ("User/Aac.xml"), "Aac Found", "User");
+              r.manager->rescanPresets();
+          }, true },
+        { "a rescan after its file went", [] (BrowserRig& r)
+          {
+              r.presetsFolder().getChildFile ("User/Quokka Lead.xml").deleteFile();
+              writePreset (r.presetsFolder().getChildFile ("User/Aac.xml"), "Aac Found", "User");
+              r.manager->rescanPresets();
+          }, false },
+    };
+
+    for (const auto& change : changes)
+    {
+        for (const bool deletion : { true, false })
+        {
+            const auto name = juce::String (change.name) + (deletion ? ", delete" : ", tag");
+            UserBankBrowser rig;
+            auto& browser = *rig.browser;
+            auto& manager = *rig.manager;
+            auto& mouse = rig.mouse;
+
+            const auto asked = rig.indexOf ("User", "Quokka Lead");
+            const auto row = rig.rowOf ("User", "Quokka Lead");
+            mouse.click (deletion ? rig.binPoint (row) : rig.tagPoint (row));
+            ASSERT_TRUE (deletion ? browser.getDeleteConfirm() != nullptr : browser.getTagColourPopup() != nullptr) << name;
+
+            change.make (rig);
+            const auto nowThere = manager.getPresetKey (asked);
+            ASSERT_NE (nowThere, "User/Quokka Lead") << name << ": the change must move the preset";
+            const auto count = manager.getNumPresets();
+
+            // Drawn again, the rows follow the list, and the question stays open.
+            renderComponent (browser);
+            for (const auto& entry : browser.getEntries())
+                EXPECT_EQ (manager.getPresetKey (entry.presetIndex), entry.bank + "/" + entry.name) << name;
+
+            if (deletion)
+            {
+                auto* popup = browser.getDeleteConfirm();
+                ASSERT_NE (popup, nullptr) << name;
+                mouse.click (inPopup (*popup, 150.0f, 74.0f));
+                EXPECT_EQ (browser.getDeleteConfirm(), nullptr) << name;
+            }
+            else
+            {
+                auto* popup = browser.getTagColourPopup();
+                ASSERT_NE (popup, nullptr) << name;
+                mouse.click (inPopup (*popup, 50.0f, 6.0f + 26.0f * 4.0f + 13.0f)); // blue
+                EXPECT_EQ (browser.getTagColourPopup(), nullptr) << name;
+            }
+
+            // The preset that took the old place in the list is untouched.
+            const auto other = indexOfName (manager, nowThere.fromFirstOccurrenceOf ("/", false, false),
+                                             nowThere.upToFirstOccurrenceOf ("/", false, false));
+            ASSERT_NE (other, -1) << name;
+            EXPECT_EQ (manager.getPresetTag (other), 0) << name;
+
+            if (! change.keepsTheNamedPreset)
+            {
+                EXPECT_EQ (manager.getNumPresets(), count) << name << ": nothing was deleted";
+                for (int i = 0; i < count; ++i)
+                    EXPECT_EQ (manager.getPresetTag (i), 0) << name << ": nothing was tagged";
+            }
+            else if (deletion)
+            {
+                EXPECT_EQ (manager.getNumPresets(), count - 1) << name;
+                EXPECT_EQ (rig.indexOf ("User", "Quokka Lead"), -1) << name;
+                EXPECT_FALSE (rig.presetsFolder().getChildFile ("User/Quokka Lead.xml").exists()) << name;
+            }
+            else
+            {
+                EXPECT_EQ (manager.getPresetTag (rig.indexOf ("User", "Quokka Lead")), 4) << name;
+            }
+        }
+    }
+}
+
+TEST (PresetBrowser, RowsFollowTheLibraryWhenItChangesUnderThem)
+{
+    UserBankBrowser rig;
+    auto& browser = *rig.browser;
+    auto& manager = *rig.manager;
+    auto& mouse = rig.mouse;
+    ASSERT_EQ (rig.rowNames().joinIntoString ("|"), "aardvark|init|Quokka Lead");
+
+    // A save shifts the list; a click on a row not yet drawn again picks the preset that row showed.
+    ASSERT_TRUE (manager.saveUserPreset ("Aaa Saved"));
+    mouse.click (rig.namePoint (2));
+    EXPECT_EQ (rig.selections, std::vector<int> { rig.indexOf ("User", "Quokka Lead") });
+
+    // At the window's next refresh the rows are the library's as it stands, and are drawn again.
+    browser.open();
+    ASSERT_TRUE (manager.saveUserPreset ("Aab Saved"));
+    auto& repaints = RepaintRecorder::attachTo (browser);
+    browser.refreshCurrentPreset();
+    EXPECT_FALSE (repaints.areas.isEmpty());
+    EXPECT_EQ (rig.rowNames().joinIntoString ("|"), "Aaa Saved|Aab Saved|aardvark|init|Quokka Lead");
+    for (const auto& entry : browser.getEntries())
+        EXPECT_EQ (manager.getPresetKey (entry.presetIndex), entry.bank + "/" + entry.name);
+
+    // A row whose preset left the list does nothing when clicked.
+    rig.selections.clear();
+    rig.presetsFolder().getChildFile ("User/aardvark.xml").deleteFile();
+    manager.rescanPresets();
+    mouse.click (rig.namePoint (2));
+    EXPECT_TRUE (rig.selections.empty());
+    EXPECT_TRUE (browser.isBrowserOpen());
+    EXPECT_EQ (rig.rowOf ("User", "aardvark"), -1);
 }
