@@ -29,6 +29,8 @@ public:
     void hide();
     // Takes the values again from the parameters (automation, presets, state restores) and repaints when one moved.
     void refresh();
+    // Ends an open drag of a depth bar and its host gesture; the rest of that press changes nothing.
+    void endDrag();
 
     // A depth -1..1 as the popup shows it: "+35%", "0%", "-100%".
     static juce::String formatDepth (float depth);
@@ -68,7 +70,6 @@ private:
     int speedButtonAt (juce::Point<float> p) const;
     juce::RangedAudioParameter* parameterOf (Bar bar) const;
     void setBarValue (Bar bar, float x);
-    void endDrag();
     void drawBar (juce::Graphics& g, juce::Rectangle<float> bar, float value) const;
     void paintDepthRow (juce::Graphics& g, const juce::String& caption, float value, float y,
                         juce::Rectangle<float> bar) const;

@@ -24,6 +24,9 @@ public:
     std::function<void()> onDragStart;   // at a press, before its first change
     std::function<void()> onDragEnd;     // at the release
 
+    // Ends an open press as a release would; the rest of that press changes nothing.
+    virtual void endDrag();
+
     float value;
     bool dragging = false;
     bool hovered = false;
@@ -31,7 +34,6 @@ public:
 protected:
     // The press's change begins before the slider jumps to the mouse.
     void beginDrag (const juce::MouseEvent& e);
-    void endDrag();
 
     // Sets the value as a user change; notifies only when it moved.
     void setUserValue (float newValue);

@@ -508,20 +508,33 @@ void ZevraAudioProcessorEditor::openPresetBrowser()
 
 void ZevraAudioProcessorEditor::selectPreviousPreset()
 {
+    endControlGestures();
     presetManager.previousPreset();
     refreshFromParameters();
 }
 
 void ZevraAudioProcessorEditor::selectNextPreset()
 {
+    endControlGestures();
     presetManager.nextPreset();
     refreshFromParameters();
 }
 
 void ZevraAudioProcessorEditor::onBrowserPresetSelected (int index)
 {
+    endControlGestures();
     presetManager.loadPreset (index);
     refreshFromParameters();
+}
+
+void ZevraAudioProcessorEditor::endControlGestures()
+{
+    for (auto& knob : knobs)
+        knob->endDrag();
+
+    outputSlider.endDrag();
+    oscMixSlider.endDrag();
+    modPopup.endDrag();
 }
 
 bool ZevraAudioProcessorEditor::onSavePresetName (const juce::String& name)

@@ -227,6 +227,9 @@ private:
     FooterSwitches readFooterSwitches() const;
     void layoutChildren();
     void showFooterMenu();
+    // A preset loaded from the window writes every parameter in gestures of its own: no control's gesture
+    // may still be open then, so every drag ends first.
+    void endControlGestures();
     bool isMono() const;
     // The page's fixed layers are drawn once per pixel size and copied: an animated frame redraws no gradient.
     void drawPageBackground (juce::Graphics& g);

@@ -255,6 +255,11 @@ void ZevraKnob::mouseDrag (const juce::MouseEvent& e)
 
 void ZevraKnob::mouseUp (const juce::MouseEvent&)
 {
+    endDrag();
+}
+
+void ZevraKnob::endDrag()
+{
     if (! dragging)
         return;
 

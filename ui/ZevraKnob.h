@@ -48,6 +48,9 @@ public:
     // Info mode: the help bubble shows while the knob is hovered.
     void setShowHelp (bool shouldShowHelp);
 
+    // Ends an open drag as a release would; the rest of that press changes nothing.
+    void endDrag();
+
     // The field lies over the label strip and reaches past the knob's sides: it is placed in the knob's parent
     // (the page), so it is drawn whole, and what it covered is redrawn when it goes.
     void showTextEntry();

@@ -49,11 +49,16 @@ void ZevraOutputSlider::mouseDown (const juce::MouseEvent& e)
 
 void ZevraOutputSlider::mouseUp (const juce::MouseEvent&)
 {
+    endDrag();
+}
+
+void ZevraOutputSlider::endDrag()
+{
     if (! dragging)
         return;
 
     startTimer (kReadOutMilliseconds);
-    endDrag();
+    SliderControl::endDrag();
 }
 
 void ZevraOutputSlider::timerCallback()

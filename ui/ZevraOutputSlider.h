@@ -14,6 +14,8 @@ public:
     void mouseDown (const juce::MouseEvent& e) override;
     void mouseUp (const juce::MouseEvent& e) override;
     void paint (juce::Graphics& g) override;
+    // The read-out stays a moment after the press ends, however it ends.
+    void endDrag() override;
 
     // Hides the read-out.
     void timerCallback() override;

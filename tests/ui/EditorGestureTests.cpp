@@ -1,5 +1,6 @@
 // Every way the whole window writes a parameter, driven through the window's own mouse input on the real
-// processor: each user action is one host gesture on the parameter it edits, and no write lies outside one.
+// processor: each user action is one host gesture on the parameter it edits, and no write lies outside one,
+// also when a preset is loaded from the window while a control is held.
 
 #include "EditorTestSupport.h"
 #include "support/GestureRecorder.h"
@@ -158,5 +159,74 @@ TEST (EditorGestures, PresetStepsAndTheBrowsersChoiceAreOneGesturePerParameter)
         EXPECT_NE (r.processor->presetManager->getCurrentIndex(), before) << name;
         EXPECT_EQ (r.recorder.gestures(), numParameters) << name;
         EXPECT_TRUE (r.recorder.isBalanced()) << name << ":\n" << r.recorder.problems();
+    }
+}
+
+TEST (EditorGestures, APresetLoadedDuringADragEndsTheDragsGestureFirst)
+{
+    struct Hold
+    {
+        const char* name;
+        const char* parameterID;
+        std::function<juce::Point<float> (GestureRig&)> open; // opens what it needs; returns where to press
+    };
+
+    const Hold holds[] {
+        { "a large knob", "tone", [] (GestureRig& r) { return r.knob ("tone"); } },
+        { "an effect knob", "reverbMix", [] (GestureRig& r) { return r.knob ("reverbMix"); } },
+        { "the output slider", "master", [] (GestureRig& r) { return r.centreOf (r.editor->getOutputSlider()); } },
+        { "the oscillator mix", "oscMix", [] (GestureRig& r) { return r.centreOf (r.editor->getOscMixSlider()); } },
+        { "the popup's depth bar", "lfoToFeedback", [] (GestureRig& r)
+          {
+              r.mouse.press (r.knob ("feedback"), MouseDriver::right);
+              r.mouse.release (r.knob ("feedback"));
+              return r.inPopup (r.editor->getModPopup().getDepthBarArea().getCentre());
+          } },
+    };
+
+    // The header's buttons press themselves through a posted message, as Return on them does.
+    const auto press = [] (GestureRig& r, const juce::String& text)
+    {
+        for (auto* child : r.editor->getContent().getChildren())
+            if (auto* button = dynamic_cast<juce::TextButton*> (child); button != nullptr && button->getButtonText() == text)
+                button->triggerClick();
+        pumpMessages();
+    };
+
+    const std::pair<const char*, std::function<void (GestureRig&)>> loads[] {
+        { "<", [&] (GestureRig& r) { press (r, "<"); } },
+        { ">", [&] (GestureRig& r) { press (r, ">"); } },
+        { "the browser's choice", [] (GestureRig& r) { r.editor->getPresetBrowser().onPresetSelected (5); } },
+    };
+
+    for (const auto& hold : holds)
+    {
+        for (const auto& [loadName, load] : loads)
+        {
+            const auto name = juce::String (hold.name) + ", " + loadName;
+            GestureRig r;
+            r.processor->presetManager->loadPreset (1);
+            const auto at = hold.open (r);
+            const auto before = r.processor->presetManager->getCurrentIndex();
+            r.recorder.clear();
+
+            r.mouse.forgetClicks();
+            r.mouse.press (at);
+            r.mouse.drag (at + juce::Point<float> (12.0f, -12.0f));
+            ASSERT_EQ (r.recorder.gestures (hold.parameterID), 1) << name;
+
+            load (r);
+            ASSERT_NE (r.processor->presetManager->getCurrentIndex(), before) << name;
+            const auto loadedValue = r.normalised (hold.parameterID);
+
+            // The rest of the press changes nothing.
+            r.mouse.drag (at + juce::Point<float> (24.0f, -30.0f));
+            r.mouse.release (at + juce::Point<float> (24.0f, -30.0f));
+            r.mouse.move (at);
+            pumpMessages();
+
+            EXPECT_TRUE (r.recorder.isBalanced()) << name << ":\n" << r.recorder.problems();
+            EXPECT_FLOAT_EQ (r.normalised (hold.parameterID), loadedValue) << name;
+        }
     }
 }
