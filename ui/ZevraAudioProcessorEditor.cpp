@@ -209,12 +209,29 @@ ZevraAudioProcessorEditor::ZevraAudioProcessorEditor (ZevraAudioProcessor& proce
 ZevraAudioProcessorEditor::~ZevraAudioProcessorEditor()
 {
     stopTimer();
-
-    // The menu would otherwise outlive the window it belongs to, drawn by a look and feel that is gone.
-    if (footerMenuPending)
-        juce::PopupMenu::dismissAllActiveMenus();
-
+    closeMenusDrawnByTheWindow();
     setLookAndFeel (nullptr);
+}
+
+void ZevraAudioProcessorEditor::closeMenusDrawnByTheWindow()
+{
+    // A menu the window opened (the footer's, or a text field's Cut/Copy/Paste) is a window of its own, drawn
+    // with this window's look and feel, and stays on the screen, even answered, until the framework gets round
+    // to deleting it. It must neither outlive the window nor keep its look and feel.
+    bool found = false;
+    auto& desktop = juce::Desktop::getInstance();
+
+    for (int i = desktop.getNumComponents(); --i >= 0;)
+    {
+        if (auto* window = desktop.getComponent (i); window != nullptr && window != this && &window->getLookAndFeel() == &windowLookAndFeel)
+        {
+            window->setLookAndFeel (nullptr);
+            found = true;
+        }
+    }
+
+    if (found)
+        juce::PopupMenu::dismissAllActiveMenus();
 }
 
 //==============================================================================
@@ -680,8 +697,6 @@ void ZevraAudioProcessorEditor::showFooterMenu()
                              .withTargetComponent (this)
                              .withTargetScreenArea (content.localAreaToGlobal (getMenuButtonArea()));
 
-    footerMenuPending = true;
-
     // The host may close the window while the menu is open; the result then reaches nothing.
     createFooterMenu().showMenuAsync (options, [safe = juce::Component::SafePointer<ZevraAudioProcessorEditor> (this)] (int result)
     {
@@ -692,8 +707,6 @@ void ZevraAudioProcessorEditor::showFooterMenu()
 
 void ZevraAudioProcessorEditor::handleMenuResult (int result)
 {
-    footerMenuPending = false;
-
     if (result == kSupportMenuItem)
         if (auto& launch = urlLauncher())
             launch (kSupportPageAddress);

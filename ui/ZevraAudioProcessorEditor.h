@@ -227,6 +227,7 @@ private:
     FooterSwitches readFooterSwitches() const;
     void layoutChildren();
     void showFooterMenu();
+    void closeMenusDrawnByTheWindow();
     // A preset loaded from the window writes every parameter in gestures of its own: no control's gesture
     // may still be open then, so every drag ends first.
     void endControlGestures();
@@ -280,7 +281,6 @@ private:
     // The effect states the page last showed, so a refresh repaints only when one changed.
     std::array<bool, kEffectToggles.size()> shownEffectsOn {};
     SeenValue<FooterSwitches> seenFooter;
-    bool footerMenuPending = false;
     RepaintGate& controlsRepaintGate; // owned by the page
     juce::Image pageBackground, pageBackgroundEdge; // the wholly opaque rows, then the rest
     int opaqueBackgroundRows = 0;

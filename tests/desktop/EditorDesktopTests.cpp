@@ -1,7 +1,8 @@
 // The window's desktop-wide parts under a real X display: the modulation popup's outside-press
 // listener, which must close the popup and never outlive it, the footer menu, whose result must
-// never reach a window the host has closed, the repaints of a window on the screen, and what a knob's
-// text field and help bubble leave on the screen, where they reach past the knob.
+// never reach a window the host has closed, the menus drawn with the window's look and feel, which
+// close with it, the repaints of a window on the screen, and what a knob's text field and help bubble
+// leave on the screen, where they reach past the knob.
 
 #include "engine/ZevraAudioProcessor.h"
 #include "support/DesktopWindow.h"
@@ -238,6 +239,57 @@ TEST (EditorDesktop, AWindowClosedWhileItsMenuIsOpenIsNeverTouched)
         pumpMessages (100);
         EXPECT_TRUE (openMenus().isEmpty()) << chosen;
         EXPECT_TRUE (recorder.launched.isEmpty()) << chosen;
+    }
+}
+
+TEST (EditorDesktop, AClosingWindowTakesItsMenusWithItAtOnce)
+{
+    // A knob's text field's Cut/Copy/Paste menu, open; and the footer menu, answered but not yet deleted.
+    for (const bool textFieldMenu : { true, false })
+    {
+        LaunchRecorder recorder;
+        ZevraAudioProcessor processor;
+        {
+            PoisonableEditor editor (processor);
+            DesktopWindow window (*editor);
+
+            if (textFieldMenu)
+            {
+                editor->getKnob ("tone").showTextEntry();
+                pumpMessages (20);
+                auto* field = dynamic_cast<juce::TextEditor*> (juce::Component::getCurrentlyFocusedComponent());
+                ASSERT_NE (field, nullptr);
+                const auto centre = editor->getLocalArea (field, field->getLocalBounds()).getCentre().toFloat();
+                window.press (centre, juce::ModifierKeys::rightButtonModifier);
+                window.release (centre);
+            }
+            else
+            {
+                window.click (centreOf (Editor::getMenuButtonArea()));
+            }
+
+            pumpMessages (50);
+            const auto menus = openMenus();
+            ASSERT_EQ (menus.size(), 1) << textFieldMenu;
+            const juce::Component::SafePointer<juce::Component> menu (menus.getFirst());
+            EXPECT_EQ (&menu->getLookAndFeel(), &editor->getLookAndFeel()) << textFieldMenu << ": drawn by the window";
+
+            if (! textFieldMenu)
+            {
+                ASSERT_TRUE (chooseMenuItem (*menu, 0));
+                ASSERT_NE (menu.getComponent(), nullptr) << "the framework deletes an answered menu later";
+            }
+
+            editor.destroyAndPoison();
+
+            // Gone from the screen with the window, not whenever the framework deletes it.
+            EXPECT_TRUE (openMenus().isEmpty()) << textFieldMenu;
+            EXPECT_TRUE (menu == nullptr || ! menu->isVisible()) << textFieldMenu;
+        }
+
+        pumpMessages (100);
+        EXPECT_TRUE (openMenus().isEmpty()) << textFieldMenu;
+        EXPECT_TRUE (recorder.launched.isEmpty()) << textFieldMenu;
     }
 }
 
