@@ -235,10 +235,18 @@ void ZevraAudioProcessorEditor::closeMenusDrawnByTheWindow()
 }
 
 //==============================================================================
+bool ZevraAudioProcessorEditor::hasArea() const
+{
+    return getWidth() >= 1 && getHeight() >= 1;
+}
+
 void ZevraAudioProcessorEditor::resized()
 {
-    // A host may pass through a zero size while it arranges its windows: that scale would be singular.
-    if (getWidth() < 1 || getHeight() < 1)
+    // A host may pass through a zero size while it arranges its windows: that scale would be singular, and the
+    // page left at its last, tiny scale would still be drawn into whatever area the host paints.
+    content.setVisible (hasArea());
+
+    if (! hasArea())
         return;
 
     scaleFactor = (float) getWidth() / (float) kDesignWidth;
@@ -520,7 +528,18 @@ bool ZevraAudioProcessorEditor::isMono() const
 //==============================================================================
 void ZevraAudioProcessorEditor::openPresetBrowser()
 {
+    // A press that comes through a posted message (assistive technology's, or a key's) may arrive after the host
+    // hid the window: the browser would open, and take the keyboard, with nothing showing.
+    if (isHiddenFromTheUser())
+        return;
+
     presetBrowser.open();
+}
+
+bool ZevraAudioProcessorEditor::isHiddenFromTheUser() const
+{
+    // A window on no desktop at all is drawn elsewhere (into an image), not hidden.
+    return ! isVisible() || (getPeer() != nullptr && ! isShowing());
 }
 
 void ZevraAudioProcessorEditor::selectPreviousPreset()
@@ -715,6 +734,9 @@ void ZevraAudioProcessorEditor::handleMenuResult (int result)
 //==============================================================================
 void ZevraAudioProcessorEditor::paint (juce::Graphics& g)
 {
+    if (! hasArea())
+        return;
+
     drawPageBackground (g);
     g.addTransform (juce::AffineTransform::scale (scaleFactor));
 

@@ -228,6 +228,10 @@ private:
     void layoutChildren();
     void showFooterMenu();
     void closeMenusDrawnByTheWindow();
+    // A window with no area (a host passing through a zero size) draws nothing at all.
+    bool hasArea() const;
+    // Hidden, or on a desktop but not showing there (hidden by its host, or minimised).
+    bool isHiddenFromTheUser() const;
     // A preset loaded from the window writes every parameter in gestures of its own: no control's gesture
     // may still be open then, so every drag ends first.
     void endControlGestures();

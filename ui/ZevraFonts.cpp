@@ -13,42 +13,40 @@ juce::Font fontFor (juce::Typeface::Ptr typeface, float height)
 {
     return juce::Font (typeface).withHeight (height);
 }
+
+// The faces are held by an object the framework deletes when it shuts down, before its leak checks run; held
+// by function statics they would outlive it. Asked for again after that (a framework started anew), they are
+// made anew.
+class EmbeddedTypefaces : private juce::DeletedAtShutdown
+{
+public:
+    EmbeddedTypefaces() = default;
+    ~EmbeddedTypefaces() override { clearSingletonInstance(); }
+
+    const juce::Typeface::Ptr bold = embedded (ZevraFontData::LiberationSansBold_ttf, ZevraFontData::LiberationSansBold_ttfSize);
+    const juce::Typeface::Ptr mono = embedded (ZevraFontData::JetBrainsMonoRegular_ttf, ZevraFontData::JetBrainsMonoRegular_ttfSize);
+    const juce::Typeface::Ptr monoBold = embedded (ZevraFontData::JetBrainsMonoBold_ttf, ZevraFontData::JetBrainsMonoBold_ttfSize);
+    const juce::Typeface::Ptr title = embedded (ZevraFontData::LeagueSpartanRegular_otf, ZevraFontData::LeagueSpartanRegular_otfSize);
+    const juce::Typeface::Ptr brand = embedded (ZevraFontData::FerriteCoreDXRegular_otf, ZevraFontData::FerriteCoreDXRegular_otfSize);
+    const juce::Typeface::Ptr sans = embedded (ZevraFontData::DejaVuSans_ttf, ZevraFontData::DejaVuSans_ttfSize);
+
+    JUCE_DECLARE_SINGLETON (EmbeddedTypefaces, false)
+    JUCE_DECLARE_NON_COPYABLE (EmbeddedTypefaces)
+};
+
+JUCE_IMPLEMENT_SINGLETON (EmbeddedTypefaces)
 } // namespace
 
-juce::Typeface::Ptr getBoldTypeface()
-{
-    static const auto typeface = embedded (ZevraFontData::LiberationSansBold_ttf, ZevraFontData::LiberationSansBold_ttfSize);
-    return typeface;
-}
+juce::Typeface::Ptr getBoldTypeface() { return EmbeddedTypefaces::getInstance()->bold; }
+juce::Typeface::Ptr getMonoTypeface() { return EmbeddedTypefaces::getInstance()->mono; }
+juce::Typeface::Ptr getMonoBoldTypeface() { return EmbeddedTypefaces::getInstance()->monoBold; }
+juce::Typeface::Ptr getTitleTypeface() { return EmbeddedTypefaces::getInstance()->title; }
+juce::Typeface::Ptr getBrandTypeface() { return EmbeddedTypefaces::getInstance()->brand; }
+juce::Typeface::Ptr getSansTypeface() { return EmbeddedTypefaces::getInstance()->sans; }
 
-juce::Typeface::Ptr getMonoTypeface()
+void releaseEmbeddedTypefaces()
 {
-    static const auto typeface = embedded (ZevraFontData::JetBrainsMonoRegular_ttf, ZevraFontData::JetBrainsMonoRegular_ttfSize);
-    return typeface;
-}
-
-juce::Typeface::Ptr getMonoBoldTypeface()
-{
-    static const auto typeface = embedded (ZevraFontData::JetBrainsMonoBold_ttf, ZevraFontData::JetBrainsMonoBold_ttfSize);
-    return typeface;
-}
-
-juce::Typeface::Ptr getTitleTypeface()
-{
-    static const auto typeface = embedded (ZevraFontData::LeagueSpartanRegular_otf, ZevraFontData::LeagueSpartanRegular_otfSize);
-    return typeface;
-}
-
-juce::Typeface::Ptr getBrandTypeface()
-{
-    static const auto typeface = embedded (ZevraFontData::FerriteCoreDXRegular_otf, ZevraFontData::FerriteCoreDXRegular_otfSize);
-    return typeface;
-}
-
-juce::Typeface::Ptr getSansTypeface()
-{
-    static const auto typeface = embedded (ZevraFontData::DejaVuSans_ttf, ZevraFontData::DejaVuSans_ttfSize);
-    return typeface;
+    EmbeddedTypefaces::deleteInstance();
 }
 
 juce::Font getBoldFont (float height)

@@ -1,6 +1,7 @@
 // The save dialog and the preset browser on a real window keep the keyboard while they are open: Tab and
 // Return, typed through the window's peer in any order, never reach the "<", preset-name and ">" buttons
-// under them, so no preset loads and no parameter is written behind the user's back.
+// under them, so no preset loads and no parameter is written behind the user's back. A press of the preset
+// name that arrives after the host hid the window opens nothing.
 
 #include "engine/ZevraAudioProcessor.h"
 #include "presets/PresetManager.h"
@@ -157,4 +158,35 @@ TEST (DialogKeyboardDesktop, ClosingTheDialogOrTheBrowserHandsTheKeyboardToNoBut
     rig.key (returnKey);
     EXPECT_EQ (rig.recorder.events().size(), (size_t) 0);
     EXPECT_FALSE (browser.isBrowserOpen());
+}
+
+TEST (DialogKeyboardDesktop, APressOfThePresetNameArrivingAfterTheHostHidTheWindowOpensNothing)
+{
+    for (const bool hiddenMeanwhile : { false, true })
+    {
+        KeyboardRig rig;
+        auto& browser = rig.editor.getPresetBrowser();
+        juce::Button* nameButton = nullptr;
+
+        for (auto* child : rig.editor.getContent().getChildren())
+            if (auto* button = dynamic_cast<juce::TextButton*> (child); button != nullptr && button->getButtonText() == rig.editor.getPresetNameText())
+                nameButton = button;
+
+        ASSERT_NE (nameButton, nullptr);
+
+        // A press from the keyboard or from assistive technology comes through a posted message; the host hides
+        // the window before it arrives.
+        nameButton->triggerClick();
+        if (hiddenMeanwhile)
+            rig.editor.setVisible (false);
+        pumpMessages (50);
+
+        EXPECT_EQ (browser.isBrowserOpen(), ! hiddenMeanwhile) << hiddenMeanwhile;
+        EXPECT_EQ (browser.getSearchBox().hasKeyboardFocus (false), ! hiddenMeanwhile) << hiddenMeanwhile;
+
+        // Shown again, the window is as the user left it.
+        rig.editor.setVisible (true);
+        pumpMessages (50);
+        EXPECT_EQ (browser.isBrowserOpen(), ! hiddenMeanwhile) << hiddenMeanwhile;
+    }
 }

@@ -124,6 +124,39 @@ TEST (EditorWindow, ASizeBelowOneUnitChangesNothing)
     EXPECT_FLOAT_EQ (processor.uiScale.load(), 1.0f);
 }
 
+TEST (EditorWindow, AWindowWithNoAreaPaintsNothing)
+{
+    // What the window draws into a host's small drawing area: pixels it covered at all.
+    const auto paintedPixels = [] (ZevraAudioProcessorEditor& editor)
+    {
+        juce::Image image (juce::Image::ARGB, 4, 4, true);
+        {
+            juce::Graphics g (image);
+            editor.paintEntireComponent (g, true);
+        }
+
+        int painted = 0;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                painted += image.getPixelAt (x, y).getAlpha() > 0 ? 1 : 0;
+        return painted;
+    };
+
+    for (const auto& empty : { juce::Point<int> (1, 0), juce::Point<int> (0, 1), juce::Point<int> (0, 0) })
+    {
+        // One pixel first, so the page's scale is as small as it gets.
+        OpenEditor w;
+        w.editor->setSize (1, 1);
+        EXPECT_GT (paintedPixels (*w.editor), 0);
+
+        w.editor->setSize (empty.x, empty.y);
+        EXPECT_EQ (paintedPixels (*w.editor), 0) << empty.toString();
+
+        w.editor->setSize (660, 750);
+        EXPECT_EQ (paintedPixels (*w.editor), 16) << empty.toString() << ": shown again with an area";
+    }
+}
+
 TEST (EditorWindow, TheConstrainerKeepsTheAspectAndTheLimits)
 {
     ZevraAudioProcessor processor;

@@ -146,3 +146,43 @@ TEST (EmbeddedFonts, TextDrawsWithNoSystemFontInstalled)
     EXPECT_GT (inkOf (getMonoFont (13.0f)), 20);
     EXPECT_EQ (inkOf (juce::Font (13.0f)), 0);
 }
+
+TEST (EmbeddedFonts, TheFacesAreReleasedAtShutdownAndMadeAnewForALaterWindow)
+{
+    // What the framework's shutdown does: no face is kept alive past it.
+    const auto getters = { &getBoldTypeface, &getMonoTypeface, &getMonoBoldTypeface, &getTitleTypeface, &getBrandTypeface,
+                           &getSansTypeface };
+    std::vector<juce::Typeface::Ptr> before;
+    std::vector<int> referencesBefore;
+
+    for (auto* get : getters)
+    {
+        before.push_back (get());
+        referencesBefore.push_back (before.back()->getReferenceCount());
+    }
+
+    releaseEmbeddedTypefaces();
+
+    for (size_t i = 0; i < before.size(); ++i)
+        EXPECT_EQ (before[i]->getReferenceCount(), referencesBefore[i] - 1) << before[i]->getName();
+
+    // A window opened afterwards gets working faces again.
+    size_t i = 0;
+    for (auto* get : getters)
+    {
+        const auto again = get();
+        ASSERT_NE (again, nullptr);
+        EXPECT_NE (again, before[i]) << "made anew";
+        EXPECT_EQ (again->getName(), before[i]->getName());
+        EXPECT_EQ (get(), again) << "and kept";
+        ++i;
+    }
+
+    const auto image = paintToImage (120, 20, [] (juce::Graphics& g)
+    {
+        g.setColour (juce::Colours::white);
+        g.setFont (getMonoFont (13.0f));
+        g.drawText ("Support", 0, 0, 120, 20, juce::Justification::centredLeft, false);
+    });
+    EXPECT_GT (countPixelsUnlike (image, image.getBounds(), juce::Colours::transparentBlack, 20), 20);
+}
