@@ -156,6 +156,9 @@ ZevraAudioProcessorEditor::ZevraAudioProcessorEditor (ZevraAudioProcessor& proce
     content.addChildComponent (saveOverlay);
     saveOverlay.onSave = [this] (const juce::String& name) { return onSavePresetName (name); };
 
+    saveOverlay.addComponentListener (&dialogWatcher);
+    presetBrowser.addComponentListener (&dialogWatcher);
+
     updatePresetNameLabel();
 
     for (const auto row : kKnobBindingOrder)
@@ -209,6 +212,8 @@ ZevraAudioProcessorEditor::ZevraAudioProcessorEditor (ZevraAudioProcessor& proce
 ZevraAudioProcessorEditor::~ZevraAudioProcessorEditor()
 {
     stopTimer();
+    saveOverlay.removeComponentListener (&dialogWatcher);
+    presetBrowser.removeComponentListener (&dialogWatcher);
     closeMenusDrawnByTheWindow();
     setLookAndFeel (nullptr);
 }
@@ -526,6 +531,21 @@ bool ZevraAudioProcessorEditor::isMono() const
 }
 
 //==============================================================================
+void ZevraAudioProcessorEditor::updateHeaderButtonsFocus()
+{
+    // Under the save dialog or the browser the preset buttons take no keyboard, whichever way the framework would
+    // hand it to them: Tab, restoring what held it when the window regains the focus, or its first taker.
+    const auto covered = saveOverlay.isVisible() || presetBrowser.isVisible();
+
+    for (auto* button : { &prevPresetButton, &presetNameButton, &nextPresetButton })
+    {
+        button->setWantsKeyboardFocus (! covered);
+
+        if (covered && button->hasKeyboardFocus (false))
+            button->giveAwayKeyboardFocus();
+    }
+}
+
 void ZevraAudioProcessorEditor::openPresetBrowser()
 {
     // A press that comes through a posted message (assistive technology's, or a key's) may arrive after the host

@@ -1,13 +1,14 @@
 // The save dialog and the preset browser on a real window keep the keyboard while they are open: Tab and
 // Return, typed through the window's peer in any order, never reach the "<", preset-name and ">" buttons
-// under them, so no preset loads and no parameter is written behind the user's back. A press of the preset
-// name that arrives after the host hid the window opens nothing.
+// under them, nor does the window regaining the focus hand it to them, so no preset loads and no parameter
+// is written behind the user's back. A press of the preset name that arrives after the host hid the window
+// opens nothing.
 
 #include "engine/ZevraAudioProcessor.h"
 #include "presets/PresetManager.h"
 #include "support/DesktopWindow.h"
 #include "support/GestureRecorder.h"
-#include "ui/ZevraAudioProcessorEditor.h"
+#include "ui/EditorTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -88,21 +89,18 @@ TEST (DialogKeyboardDesktop, TabAndReturnInTheSaveDialogLoadNoPresetAndWriteNoth
         ASSERT_TRUE (overlay.nameEditor.hasKeyboardFocus (false)) << sequence.name;
         rig.type ("My");
 
-        bool saved = false;
-
+        // Return saves and closes the dialog: what is typed after that is no longer the dialog's.
         for (const auto& press : sequence.keys)
         {
-            const bool wasOpen = overlay.isVisible();
             rig.key (press);
-            saved = saved || (wasOpen && press == returnKey);
 
-            if (overlay.isVisible())
-            {
-                EXPECT_TRUE (overlay.nameEditor.hasKeyboardFocus (false)) << sequence.name << ": the field keeps the keyboard";
-            }
+            if (! overlay.isVisible())
+                break;
 
-            EXPECT_FALSE (KeyboardRig::aButtonHasTheKeyboard()) << sequence.name;
+            EXPECT_TRUE (overlay.nameEditor.hasKeyboardFocus (false)) << sequence.name << ": the field keeps the keyboard";
         }
+
+        const bool saved = ! overlay.isVisible();
 
         EXPECT_EQ (rig.recorder.events().size(), (size_t) 0) << sequence.name << ": a preset was loaded";
         EXPECT_FALSE (rig.editor.getPresetBrowser().isBrowserOpen()) << sequence.name;
@@ -137,27 +135,71 @@ TEST (DialogKeyboardDesktop, TabAndReturnInTheBrowserLoadNoPresetAndWriteNothing
     }
 }
 
-TEST (DialogKeyboardDesktop, ClosingTheDialogOrTheBrowserHandsTheKeyboardToNoButton)
+TEST (DialogKeyboardDesktop, NoWayHandsTheKeyboardToAPresetButtonWhileADialogIsOpen)
+{
+    for (const bool browserOpen : { false, true })
+    {
+        KeyboardRig rig;
+        auto& overlay = rig.editor.getSaveOverlay();
+        auto& browser = rig.editor.getPresetBrowser();
+        const auto before = rig.presets.getCurrentIndex();
+
+        // "<" held the keyboard when the window lost the focus to another; a click on the page opens the dialog.
+        auto& previous = headerButton (rig.editor, "<");
+        previous.grabKeyboardFocus();
+        ASSERT_TRUE (previous.hasKeyboardFocus (false));
+        rig.window.peer()->handleFocusLoss();
+
+        rig.clickOnPage (browserOpen ? juce::Point<int> (330, 31) : Editor::getSaveButtonArea().getCentre());
+        ASSERT_TRUE (browserOpen ? browser.isBrowserOpen() : overlay.isVisible()) << browserOpen;
+
+        // The window gets the focus back: the framework would give the keyboard back to "<".
+        rig.window.peer()->handleFocusGain();
+        EXPECT_FALSE (KeyboardRig::aButtonHasTheKeyboard()) << browserOpen;
+
+        // Until the dialog closes (Return saves in the save dialog).
+        for (const auto& press : { tab, shiftTab, returnKey, tab, returnKey })
+        {
+            rig.key (press);
+
+            if (! (overlay.isVisible() || browser.isBrowserOpen()))
+                break;
+
+            EXPECT_FALSE (KeyboardRig::aButtonHasTheKeyboard()) << browserOpen;
+        }
+
+        EXPECT_EQ (rig.recorder.events().size(), (size_t) 0) << browserOpen << ": a preset was loaded";
+        EXPECT_EQ (browser.isBrowserOpen(), browserOpen);
+
+        // The dialog saved under the name it offered, which made that preset current; the browser changed nothing.
+        if (browserOpen)
+        {
+            EXPECT_EQ (rig.presets.getCurrentIndex(), before);
+        }
+    }
+}
+
+TEST (DialogKeyboardDesktop, ClosingADialogHandsTheKeyboardToNoPresetButton)
 {
     KeyboardRig rig;
     auto& overlay = rig.editor.getSaveOverlay();
     auto& browser = rig.editor.getPresetBrowser();
 
+    // Closed at once, before any message runs: the framework would pass the keyboard to the first taker on the page.
     rig.clickOnPage (Editor::getSaveButtonArea().getCentre());
-    rig.key (juce::KeyPress (juce::KeyPress::escapeKey));
-    ASSERT_FALSE (overlay.isVisible());
+    ASSERT_TRUE (overlay.nameEditor.hasKeyboardFocus (false));
+    overlay.cancelAction();
     EXPECT_FALSE (KeyboardRig::aButtonHasTheKeyboard());
 
     rig.clickOnPage ({ 330, 31 });
-    ASSERT_TRUE (browser.isBrowserOpen());
+    ASSERT_TRUE (browser.getSearchBox().hasKeyboardFocus (false));
     browser.close();
     EXPECT_FALSE (KeyboardRig::aButtonHasTheKeyboard());
 
-    // Return after either closed presses nothing.
-    rig.recorder.clear();
-    rig.key (returnKey);
-    EXPECT_EQ (rig.recorder.events().size(), (size_t) 0);
-    EXPECT_FALSE (browser.isBrowserOpen());
+    // The buttons take the keyboard again once no dialog covers them.
+    auto& previous = headerButton (rig.editor, "<");
+    previous.grabKeyboardFocus();
+    EXPECT_TRUE (previous.hasKeyboardFocus (false));
 }
 
 TEST (DialogKeyboardDesktop, APressOfThePresetNameArrivingAfterTheHostHidTheWindowOpensNothing)
@@ -166,17 +208,9 @@ TEST (DialogKeyboardDesktop, APressOfThePresetNameArrivingAfterTheHostHidTheWind
     {
         KeyboardRig rig;
         auto& browser = rig.editor.getPresetBrowser();
-        juce::Button* nameButton = nullptr;
-
-        for (auto* child : rig.editor.getContent().getChildren())
-            if (auto* button = dynamic_cast<juce::TextButton*> (child); button != nullptr && button->getButtonText() == rig.editor.getPresetNameText())
-                nameButton = button;
-
-        ASSERT_NE (nameButton, nullptr);
-
         // A press from the keyboard or from assistive technology comes through a posted message; the host hides
         // the window before it arrives.
-        nameButton->triggerClick();
+        headerButton (rig.editor, rig.editor.getPresetNameText()).triggerClick();
         if (hiddenMeanwhile)
             rig.editor.setVisible (false);
         pumpMessages (50);

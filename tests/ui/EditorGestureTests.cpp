@@ -187,9 +187,7 @@ TEST (EditorGestures, APresetLoadedDuringADragEndsTheDragsGestureFirst)
     // The header's buttons press themselves through a posted message, as Return on them does.
     const auto press = [] (GestureRig& r, const juce::String& text)
     {
-        for (auto* child : r.editor->getContent().getChildren())
-            if (auto* button = dynamic_cast<juce::TextButton*> (child); button != nullptr && button->getButtonText() == text)
-                button->triggerClick();
+        headerButton (*r.editor, text).triggerClick();
         pumpMessages();
     };
 

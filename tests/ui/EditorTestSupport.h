@@ -6,9 +6,20 @@
 #include "ui/ZevraAudioProcessorEditor.h"
 
 #include <memory>
+#include <stdexcept>
 
 namespace zevratest
 {
+// One of the header's text buttons ("<", ">", or the preset name's), found by its text.
+inline juce::TextButton& headerButton (ZevraAudioProcessorEditor& editor, const juce::String& text)
+{
+    for (auto* child : editor.getContent().getChildren())
+        if (auto* button = dynamic_cast<juce::TextButton*> (child); button != nullptr && button->getButtonText() == text)
+            return *button;
+
+    throw std::runtime_error ("no header button " + text.toStdString());
+}
+
 struct OpenEditor
 {
     std::unique_ptr<ZevraAudioProcessor> processor = std::make_unique<ZevraAudioProcessor>();

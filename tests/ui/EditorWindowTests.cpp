@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <stdexcept>
 #include <thread>
 
 using namespace zevratest;
@@ -31,15 +30,6 @@ void tickUntilRefreshed (ZevraAudioProcessorEditor& editor, const std::function<
 {
     for (int i = 0; i < 8 && ! refreshed(); ++i)
         editor.tick();
-}
-
-juce::TextButton& headerButton (ZevraAudioProcessorEditor& editor, const juce::String& text)
-{
-    for (auto* child : editor.getContent().getChildren())
-        if (auto* button = dynamic_cast<juce::TextButton*> (child); button != nullptr && button->getButtonText() == text)
-            return *button;
-
-    throw std::runtime_error ("no header button " + text.toStdString());
 }
 } // namespace
 
