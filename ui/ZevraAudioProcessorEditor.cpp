@@ -134,6 +134,14 @@ ZevraAudioProcessorEditor::ZevraAudioProcessorEditor (ZevraAudioProcessor& proce
                                                                     &lfoDisplay, &envelopeDisplay })
         content.addAndMakeVisible (*display);
 
+    // The page takes the keyboard on a click, so the framework never hands it to a preset button, where Return or
+    // space (the host's transport key) would load another preset over the user's sound. Keys the page does not use
+    // go on to the host.
+    content.setWantsKeyboardFocus (true);
+
+    for (auto* button : { &prevPresetButton, &presetNameButton, &nextPresetButton })
+        button->setWantsKeyboardFocus (false);
+
     presetNameButton.setColour (juce::TextButton::buttonColourId, juce::Colour (0x08ffffff));
     presetNameButton.setColour (juce::TextButton::textColourOffId, kText);
     presetNameButton.onClick = [this] { openPresetBrowser(); };
@@ -155,9 +163,6 @@ ZevraAudioProcessorEditor::ZevraAudioProcessorEditor (ZevraAudioProcessor& proce
 
     content.addChildComponent (saveOverlay);
     saveOverlay.onSave = [this] (const juce::String& name) { return onSavePresetName (name); };
-
-    saveOverlay.addComponentListener (&dialogWatcher);
-    presetBrowser.addComponentListener (&dialogWatcher);
 
     updatePresetNameLabel();
 
@@ -212,8 +217,6 @@ ZevraAudioProcessorEditor::ZevraAudioProcessorEditor (ZevraAudioProcessor& proce
 ZevraAudioProcessorEditor::~ZevraAudioProcessorEditor()
 {
     stopTimer();
-    saveOverlay.removeComponentListener (&dialogWatcher);
-    presetBrowser.removeComponentListener (&dialogWatcher);
     closeMenusDrawnByTheWindow();
     setLookAndFeel (nullptr);
 }
@@ -531,21 +534,6 @@ bool ZevraAudioProcessorEditor::isMono() const
 }
 
 //==============================================================================
-void ZevraAudioProcessorEditor::updateHeaderButtonsFocus()
-{
-    // Under the save dialog or the browser the preset buttons take no keyboard, whichever way the framework would
-    // hand it to them: Tab, restoring what held it when the window regains the focus, or its first taker.
-    const auto covered = saveOverlay.isVisible() || presetBrowser.isVisible();
-
-    for (auto* button : { &prevPresetButton, &presetNameButton, &nextPresetButton })
-    {
-        button->setWantsKeyboardFocus (! covered);
-
-        if (covered && button->hasKeyboardFocus (false))
-            button->giveAwayKeyboardFocus();
-    }
-}
-
 void ZevraAudioProcessorEditor::openPresetBrowser()
 {
     // A press that comes through a posted message (assistive technology's, or a key's) may arrive after the host

@@ -232,7 +232,6 @@ private:
     bool hasArea() const;
     // Hidden, or on a desktop but not showing there (hidden by its host, or minimised).
     bool isHiddenFromTheUser() const;
-    void updateHeaderButtonsFocus();
     // A preset loaded from the window writes every parameter in gestures of its own: no control's gesture
     // may still be open then, so every drag ends first.
     void endControlGestures();
@@ -270,15 +269,6 @@ private:
     std::vector<ModRoute> modRoutes;
     SavePresetOverlay saveOverlay;
 
-    // Tells the window when the save dialog or the browser opens or closes.
-    struct DialogWatcher : juce::ComponentListener
-    {
-        explicit DialogWatcher (ZevraAudioProcessorEditor& owner) : editor (owner) {}
-        void componentVisibilityChanged (juce::Component&) override { editor.updateHeaderButtonsFocus(); }
-        ZevraAudioProcessorEditor& editor;
-    };
-
-    DialogWatcher dialogWatcher { *this };
     std::array<std::unique_ptr<KnobAttachment>, kNumKnobs> knobAttachments;
     std::unique_ptr<ZevraOutputAttachment> outputAttachment;
     std::unique_ptr<ZevraOscMixAttachment> oscMixAttachment;

@@ -1,8 +1,8 @@
 // The save dialog and the preset browser on a real window keep the keyboard while they are open: Tab and
 // Return, typed through the window's peer in any order, never reach the "<", preset-name and ">" buttons
 // under them, nor does the window regaining the focus hand it to them, so no preset loads and no parameter
-// is written behind the user's back. A press of the preset name that arrives after the host hid the window
-// opens nothing.
+// is written behind the user's back. Nor does a click on the page or on a preset button leave the keyboard
+// with a button. A press of the preset name that arrives after the host hid the window opens nothing.
 
 #include "engine/ZevraAudioProcessor.h"
 #include "presets/PresetManager.h"
@@ -144,10 +144,10 @@ TEST (DialogKeyboardDesktop, NoWayHandsTheKeyboardToAPresetButtonWhileADialogIsO
         auto& browser = rig.editor.getPresetBrowser();
         const auto before = rig.presets.getCurrentIndex();
 
-        // "<" held the keyboard when the window lost the focus to another; a click on the page opens the dialog.
-        auto& previous = headerButton (rig.editor, "<");
-        previous.grabKeyboardFocus();
-        ASSERT_TRUE (previous.hasKeyboardFocus (false));
+        // "<" is asked for the keyboard, and the window loses the focus to another; a click on the page opens the
+        // dialog.
+        headerButton (rig.editor, "<").grabKeyboardFocus();
+        EXPECT_FALSE (KeyboardRig::aButtonHasTheKeyboard()) << browserOpen;
         rig.window.peer()->handleFocusLoss();
 
         rig.clickOnPage (browserOpen ? juce::Point<int> (330, 31) : Editor::getSaveButtonArea().getCentre());
@@ -196,10 +196,33 @@ TEST (DialogKeyboardDesktop, ClosingADialogHandsTheKeyboardToNoPresetButton)
     browser.close();
     EXPECT_FALSE (KeyboardRig::aButtonHasTheKeyboard());
 
-    // The buttons take the keyboard again once no dialog covers them.
-    auto& previous = headerButton (rig.editor, "<");
-    previous.grabKeyboardFocus();
-    EXPECT_TRUE (previous.hasKeyboardFocus (false));
+}
+
+TEST (DialogKeyboardDesktop, AClickOnThePageOrAPresetButtonLeavesTheKeyboardToNoButton)
+{
+    // Return and space (many hosts' transport key) after a click must not load a preset over the user's sound.
+    struct Click
+    {
+        const char* name;
+        juce::Point<int> designPoint;
+    };
+
+    for (const auto& click : { Click { "the page", { 330, 436 } }, Click { "the footer", { 600, 560 } }, Click { ">", { 449, 31 } },
+                               Click { "<", { 211, 31 } } })
+    {
+        KeyboardRig rig;
+        rig.clickOnPage (click.designPoint);
+        const auto current = rig.presets.getCurrentIndex();
+        rig.recorder.clear();
+
+        for (const auto& press : { returnKey, juce::KeyPress (juce::KeyPress::spaceKey), returnKey })
+            rig.key (press);
+
+        EXPECT_FALSE (KeyboardRig::aButtonHasTheKeyboard()) << click.name;
+        EXPECT_EQ (rig.presets.getCurrentIndex(), current) << click.name;
+        EXPECT_EQ (rig.recorder.events().size(), (size_t) 0) << click.name << ": a preset was loaded";
+        EXPECT_FALSE (rig.editor.getPresetBrowser().isBrowserOpen()) << click.name;
+    }
 }
 
 TEST (DialogKeyboardDesktop, APressOfThePresetNameArrivingAfterTheHostHidTheWindowOpensNothing)
