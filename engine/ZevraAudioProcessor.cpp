@@ -1,7 +1,7 @@
 #include "engine/ZevraAudioProcessor.h"
 
 #include "engine/ParameterLayout.h"
-#include "ui/ZevraAudioProcessorEditor.h"
+#include "ui/editor/ZevraAudioProcessorEditor.h"
 
 ZevraAudioProcessor::ZevraAudioProcessor()
     : juce::AudioProcessor (BusesProperties()

@@ -1,5 +1,5 @@
 #include "engine/ZevraAudioProcessor.h"
-#include "ui/ZevraAudioProcessorEditor.h"
+#include "ui/editor/ZevraAudioProcessorEditor.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "presets/PresetManager.h"
 #include "support/DesktopWindow.h"
 #include "support/GestureRecorder.h"
-#include "ui/EditorTestSupport.h"
+#include "ui/editor/EditorTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -10,8 +10,8 @@
 #include "support/ComponentImages.h"
 #include "support/RepaintRecorder.h"
 #include "support/ScreenCapture.h"
-#include "ui/ZevraAudioProcessorEditor.h"
-#include "ui/ZevraColours.h"
+#include "ui/editor/ZevraAudioProcessorEditor.h"
+#include "ui/look/ZevraColours.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // small fixture of user and bank presets, and the points a user would click on it.
 
 #include "support/PresetTestSupport.h"
-#include "ui/ZevraPresetBrowser.h"
+#include "ui/browser/ZevraPresetBrowser.h"
 
 #include <vector>
 

@@ -3,7 +3,7 @@
 // The page's constellation drawn the plain way: every segment straight onto the context, with no clip of its
 // own. The page's own drawing must give the same pixels in any clip.
 
-#include "ui/ZevraColours.h"
+#include "ui/look/ZevraColours.h"
 
 #include <cmath>
 

@@ -3,10 +3,10 @@
 // A knob drawn the plain way: every layer straight onto the context, with no clip of its own, as its painting
 // reads step by step. The knob's own painting must give the same pixels, in any clip the window paints it in.
 
-#include "ui/KnobValueText.h"
-#include "ui/ZevraColours.h"
-#include "ui/ZevraFonts.h"
-#include "ui/ZevraKnob.h"
+#include "ui/controls/KnobValueText.h"
+#include "ui/look/ZevraColours.h"
+#include "ui/look/ZevraFonts.h"
+#include "ui/controls/ZevraKnob.h"
 
 #include <algorithm>
 #include <cmath>

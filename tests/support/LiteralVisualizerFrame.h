@@ -3,7 +3,7 @@
 // A centre-visualizer frame drawn the plain way from the visualizer's state: a fresh path and an ordinary fill or
 // stroke for every spoke, ring and glow. The visualizer's own, faster drawing must give the same pixels.
 
-#include "ui/RadialVisualizer.h"
+#include "ui/displays/RadialVisualizer.h"
 
 #include <cmath>
 

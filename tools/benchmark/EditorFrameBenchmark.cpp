@@ -8,7 +8,7 @@
 
 #include "tests/support/PresetPlayer.h"
 #include "tests/support/RepaintRecorder.h"
-#include "ui/ZevraAudioProcessorEditor.h"
+#include "ui/editor/ZevraAudioProcessorEditor.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,8 +4,8 @@
 
 #include "tests/support/LiteralVisualizerFrame.h"
 #include "tests/support/PresetPlayer.h"
-#include "ui/PanelFills.h"
-#include "ui/RadialVisualizer.h"
+#include "ui/look/PanelFills.h"
+#include "ui/displays/RadialVisualizer.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,11 +4,11 @@
 #include "ScreenshotRegistry.h"
 #include "engine/ZevraAudioProcessor.h"
 #include "presets/PresetManager.h"
-#include "ui/DropdownPopup.h"
-#include "ui/PanelFills.h"
-#include "ui/ZevraColours.h"
-#include "ui/ZevraLookAndFeel.h"
-#include "ui/ZevraPresetBrowser.h"
+#include "ui/browser/DropdownPopup.h"
+#include "ui/look/PanelFills.h"
+#include "ui/look/ZevraColours.h"
+#include "ui/look/ZevraLookAndFeel.h"
+#include "ui/browser/ZevraPresetBrowser.h"
 
 #include <functional>
 #include <vector>

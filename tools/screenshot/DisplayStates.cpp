@@ -3,15 +3,15 @@
 
 #include "ScreenshotRegistry.h"
 #include "tests/support/PresetPlayer.h"
-#include "ui/PanelFills.h"
-#include "ui/RadialVisualizer.h"
-#include "ui/SavePresetOverlay.h"
-#include "ui/ShapePickerPopup.h"
-#include "ui/WaveformPopup.h"
-#include "ui/ZevraEnvelopeDisplay.h"
-#include "ui/ZevraLFODisplay.h"
-#include "ui/ZevraLookAndFeel.h"
-#include "ui/ZevraWaveformSelector.h"
+#include "ui/look/PanelFills.h"
+#include "ui/displays/RadialVisualizer.h"
+#include "ui/popups/SavePresetOverlay.h"
+#include "ui/displays/ShapePickerPopup.h"
+#include "ui/displays/WaveformPopup.h"
+#include "ui/displays/ZevraEnvelopeDisplay.h"
+#include "ui/displays/ZevraLFODisplay.h"
+#include "ui/look/ZevraLookAndFeel.h"
+#include "ui/displays/ZevraWaveformSelector.h"
 
 #include <memory>
 #include <vector>

@@ -5,7 +5,7 @@
 #include "EditorSnapshot.h"
 #include "ScreenshotRegistry.h"
 #include "tests/support/PresetPlayer.h"
-#include "ui/ZevraAudioProcessorEditor.h"
+#include "ui/editor/ZevraAudioProcessorEditor.h"
 
 namespace
 {

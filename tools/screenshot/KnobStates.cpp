@@ -5,12 +5,12 @@
 
 #include "ScreenshotRegistry.h"
 #include "engine/ZevraAudioProcessor.h"
-#include "ui/KnobAttachment.h"
-#include "ui/PanelFills.h"
-#include "ui/ZevraColours.h"
-#include "ui/ZevraFonts.h"
-#include "ui/ZevraOscMixAttachment.h"
-#include "ui/ZevraOutputAttachment.h"
+#include "ui/controls/KnobAttachment.h"
+#include "ui/look/PanelFills.h"
+#include "ui/look/ZevraColours.h"
+#include "ui/look/ZevraFonts.h"
+#include "ui/controls/ZevraOscMixAttachment.h"
+#include "ui/controls/ZevraOutputAttachment.h"
 
 #include <memory>
 #include <vector>

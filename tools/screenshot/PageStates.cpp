@@ -2,10 +2,10 @@
 
 #include "EditorSnapshot.h"
 #include "ScreenshotRegistry.h"
-#include "ui/PanelFills.h"
-#include "ui/ZevraColours.h"
-#include "ui/ZevraFonts.h"
-#include "ui/ZevraLookAndFeel.h"
+#include "ui/look/PanelFills.h"
+#include "ui/look/ZevraColours.h"
+#include "ui/look/ZevraFonts.h"
+#include "ui/look/ZevraLookAndFeel.h"
 
 namespace
 {

@@ -4,7 +4,7 @@
 
 #include "EditorSnapshot.h"
 #include "ScreenshotRegistry.h"
-#include "ui/ZevraAudioProcessorEditor.h"
+#include "ui/editor/ZevraAudioProcessorEditor.h"
 
 namespace
 {

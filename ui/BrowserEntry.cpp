@@ -1,8 +1,0 @@
-#include "ui/BrowserEntry.h"
-
-#include "presets/PresetOrder.h"
-
-bool browserEntryLess (const BrowserEntry& a, const BrowserEntry& b)
-{
-    return presetNameLess (a.name, b.name);
-}
