@@ -1,6 +1,7 @@
 #include "engine/StateBlob.h"
 
 #include "presets/SafeXmlReader.h"
+#include "presets/Utf8Text.h"
 
 std::unique_ptr<juce::XmlElement> readStateBlobXml (const void* data, int sizeInBytes)
 {
@@ -19,5 +20,7 @@ std::unique_ptr<juce::XmlElement> readStateBlobXml (const void* data, int sizeIn
     if ((size_t) textBytes > safexml::kMaxBytes)
         return nullptr;
 
-    return safexml::parse (juce::String::fromUTF8 (static_cast<const char*> (data) + 8, textBytes));
+    // The host's bytes are decoded into whole characters first: a byte-flipped or cut blob must not leave
+    // a broken character for the reader to step past the end of the text.
+    return safexml::parse (decodeUtf8Text (static_cast<const char*> (data) + 8, (size_t) textBytes));
 }

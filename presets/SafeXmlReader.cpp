@@ -10,7 +10,44 @@
 // may reach the parser's entity expansion, which can re-parse an unknown "&...;" as markup.
 namespace
 {
-using Pointer = juce::String::CharPointerType;
+// A position in the text that never moves past the text's terminating zero, and reads as zero there,
+// so a scan stops at the end of the text whatever bytes come before it.
+class Pointer
+{
+public:
+    Pointer (const char* start, const char* terminator) : position (start), end (terminator) {}
+
+    // Decoding stops at a byte that does not continue the character; the terminator is such a byte.
+    juce::juce_wchar operator*() const { return position < end ? *juce::CharPointer_UTF8 (position) : 0; }
+    juce::juce_wchar operator[] (int offset) const { auto p = *this; p += offset; return *p; }
+    bool isEmpty() const { return **this == 0; }
+
+    Pointer& operator++()
+    {
+        if (position < end)
+        {
+            auto next = juce::CharPointer_UTF8 (position);
+            ++next;
+            position = juce::jmin (static_cast<const char*> (next.getAddress()), end);
+        }
+
+        return *this;
+    }
+
+    Pointer& operator+= (int count)
+    {
+        while (--count >= 0)
+            ++*this;
+
+        return *this;
+    }
+
+    bool operator!= (const Pointer& other) const { return position != other.position; }
+
+private:
+    const char* position;
+    const char* end;
+};
 
 bool startsWith (Pointer p, const char* literal, bool ignoreCase = false)
 {
@@ -193,10 +230,15 @@ bool isAcceptable (const juce::String& text)
 {
     // Declarations (DOCTYPE, ENTITY and the like) are refused by the walk itself, wherever markup starts
     // with "<!" other than a comment or CDATA; inside comments, CDATA and attribute values they are text.
-    if (text.getNumBytesAsUTF8() > kMaxBytes)
+    // The bytes are measured, not the characters: counting characters of a broken text could itself
+    // step past its end. The framework's parser then only ever sees whole characters.
+    const auto* bytes = text.toRawUTF8();
+    const auto size = std::strlen (bytes);
+
+    if (size > kMaxBytes || ! juce::CharPointer_UTF8::isValidString (bytes, (int) size))
         return false;
 
-    auto p = text.getCharPointer();
+    Pointer p (bytes, bytes + size);
     int depth = 0;
 
     for (;;)

@@ -2,9 +2,10 @@
 
 // The one way this program reads XML that came from outside: files in the presets folder, imported
 // banks and host state blobs. Text is refused before the framework's parser sees it when it is too
-// large, holds a DOCTYPE or ENTITY declaration (never written here; the parser can recurse without end
-// on a self-referencing entity and follows external references), nests too deeply, or is malformed in
-// a way the parser would skip over. Files are read only when they are regular files within the size bound.
+// large, is not whole UTF-8 characters (walking a cut character steps past the end of the text), holds
+// a DOCTYPE or ENTITY declaration (never written here; the parser can recurse without end on a
+// self-referencing entity and follows external references), nests too deeply, or is malformed in a
+// way the parser would skip over. Files are read only when they are regular files within the size bound.
 
 #include <juce_core/juce_core.h>
 

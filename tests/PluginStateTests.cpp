@@ -6,17 +6,21 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
+#include <string>
 
 using namespace zevratest;
 
 namespace
 {
+constexpr int kStateMagic = 0x21324356; // "VC2!"
+
 juce::MemoryBlock blobWithLength (const juce::String& text, juce::uint32 length)
 {
     juce::MemoryBlock blob;
     juce::MemoryOutputStream out (blob, false);
-    out.writeInt (0x21324356);
+    out.writeInt (kStateMagic);
     out.writeInt ((int) length);
     out.write (text.toRawUTF8(), text.getNumBytesAsUTF8());
     out.writeByte (0);
@@ -26,6 +30,30 @@ juce::MemoryBlock blobWithLength (const juce::String& text, juce::uint32 length)
 juce::MemoryBlock blobOf (const juce::String& text)
 {
     return blobWithLength (text, (juce::uint32) text.getNumBytesAsUTF8());
+}
+
+// Any bytes as the text, wrapped without the closing zero byte.
+juce::MemoryBlock blobOfBytes (const std::string& text)
+{
+    juce::MemoryBlock blob;
+    blob.append (&kStateMagic, 4);
+    const auto length = (juce::uint32) text.size();
+    blob.append (&length, 4);
+    blob.append (text.data(), text.size());
+    return blob;
+}
+
+juce::String hexOf (const std::string& bytes)
+{
+    return juce::String::toHexString (bytes.data(), (int) bytes.size());
+}
+
+void expectAllFinite (ZevraAudioProcessor& processor)
+{
+    for (const auto& [id, value] : allValues (processor))
+        EXPECT_TRUE (std::isfinite (value)) << id;
+
+    EXPECT_TRUE (std::isfinite (processor.uiScale.load()));
 }
 
 juce::MemoryBlock stateOf (ZevraAudioProcessor& processor)
@@ -296,4 +324,98 @@ TEST (PluginState, ASecondSaveWritesTheCurrentIndexAndScaleAgain)
     ASSERT_NE (xml, nullptr);
     EXPECT_EQ (xml->getIntAttribute ("currentPreset"), 0);
     EXPECT_EQ (xml->getDoubleAttribute ("uiScale"), 2.0);
+}
+
+TEST (PluginState, TextEndingInsideACharacterIsReadOrRefusedWithinItsEnd)
+{
+    // Each text is cut after the lead, or after some continuation bytes, of a 2-, 3- or 4-byte character.
+    const std::string cuts[] { "\xc3", "\xe2", "\xe2\x82", "\xf0", "\xf0\x9f", "\xf0\x9f\x98" };
+
+    const std::string ratio = R"(<PARAMETERS><PARAM id="ratio" value="0.25"/>)";
+    struct Context { const char* label; std::string before; bool read; };
+    const Context contexts[] {
+        { "comment before the root", "<!--", false },
+        { "comment inside the root", ratio + "<!-- ", false },
+        { "comment after the root", ratio + "</PARAMETERS><!--", true },
+        { "root attribute", R"(<PARAMETERS uiScale="1.5)", false },
+        { "parameter value", R"(<PARAMETERS><PARAM id="ratio" value="0.25)", false },
+        { "attribute name", R"(<PARAMETERS><PARAM id="ratio" val)", false },
+        { "XML declaration", R"(<?xml version="1.0" encoding="UTF-8)", false },
+        { "DOCTYPE declaration", "<!DOCTYPE PARAMETERS", false },
+        { "CDATA", "<PARAMETERS><![CDATA[", false },
+        { "after a tag's bracket", ratio + "<", false },
+    };
+
+    auto processor = makeProcessor();
+
+    for (const auto& context : contexts)
+    {
+        for (const auto& cut : cuts)
+        {
+            // Wrapped as a host hands it back ("<!--" and 0xf0 give the 13-byte blob that read past
+            // its end before), and raw, without the wrapper.
+            const auto text = context.before + cut;
+            const juce::MemoryBlock wrapped = blobOfBytes (text), raw (text.data(), text.size());
+
+            for (const auto* form : { &wrapped, &raw })
+            {
+                SCOPED_TRACE (juce::String (context.label) + (form == &raw ? ", raw, " : ", wrapped, ") + hexOf (cut));
+                moveEveryParameter (*processor);
+                processor->uiScale = 1.1f;
+                const auto before = allValues (*processor);
+
+                restore (*processor, *form);
+                expectAllFinite (*processor);
+
+                if (context.read && form == &wrapped)
+                {
+                    EXPECT_NEAR (valueOf (*processor, "ratio"), 0.25f, 1.0e-6f);
+                    EXPECT_EQ (processor->uiScale.load(), 1.0f);
+                }
+                else
+                {
+                    EXPECT_EQ (allValues (*processor), before);
+                    EXPECT_EQ (processor->uiScale.load(), 1.1f);
+                }
+            }
+        }
+    }
+}
+
+TEST (PluginState, BrokenCharactersInsideAStateAreReplacedNotRefused)
+{
+    // A flipped byte in a comment or an unread attribute only spoils that text: the state around it is read.
+    for (const std::string broken : { "\xc3", "\xe2\x82", "\xf0\x9f\x98", "\xff", "\x80\x80", "\xed\xa0\x80", "\xc0\x80" })
+    {
+        SCOPED_TRACE (hexOf (broken));
+        auto processor = makeProcessor();
+        restore (*processor, blobOfBytes (R"(<PARAMETERS uiScale="1.5" note=")" + broken + R"("><!-- )" + broken
+                                          + R"( --><PARAM id="ratio" value="0.25"/></PARAMETERS>)"));
+
+        EXPECT_NEAR (valueOf (*processor, "ratio"), 0.25f, 1.0e-6f);
+        EXPECT_EQ (processor->uiScale.load(), 1.5f);
+    }
+}
+
+TEST (PluginState, ByteFlippedBlobsLeaveEveryParameterFinite)
+{
+    auto reference = makeProcessor();
+    moveEveryParameter (*reference);
+    const auto good = stateOf (*reference);
+    const unsigned char replacements[] { 0xc3, 0xe2, 0xf0, 0x80, 0xff, 0x00, '<', '&', '"' };
+
+    auto processor = makeProcessor();
+
+    // Every fifth byte, the header's included, so each part of the text meets every replacement.
+    for (size_t position = 0; position < good.getSize(); position += 5)
+    {
+        for (const auto replacement : replacements)
+        {
+            SCOPED_TRACE ("byte " + juce::String ((int) position) + " became " + juce::String (replacement));
+            auto blob = good;
+            static_cast<unsigned char*> (blob.getData())[position] = replacement;
+            restore (*processor, blob);
+            expectAllFinite (*processor);
+        }
+    }
 }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <sys/stat.h>
 
 using namespace zevratest;
@@ -88,6 +90,35 @@ TEST (SafeXmlReader, RefusesWhatTheParserMishandles)
         EXPECT_FALSE (safexml::isAcceptable (c.text)) << c.label;
         EXPECT_EQ (safexml::parse (c.text), nullptr) << c.label;
     }
+}
+
+TEST (SafeXmlReader, RefusesTextThatIsNotWholeCharactersWithoutReadingPastItsEnd)
+{
+    // The framework keeps bytes that end inside a character as they are; walking such a text by
+    // characters steps over its terminator. Each cut comes where a scan is looking for its end.
+    const std::string cuts[] { "\xc3", "\xe2\x82", "\xf0", "\xf0\x9f\x98" };
+    const std::string before[] { "<!--", "<?xml version=\"1.0", "<a><![CDATA[", "<a b=\"", "<a b='&#x", "<a>text",
+                                 "<a", "<a b", "<a/>", "<a></a", "" };
+
+    for (const auto& start : before)
+    {
+        for (const auto& cut : cuts)
+        {
+            const auto bytes = start + cut;
+            const auto text = juce::String::fromUTF8 (bytes.data(), (int) bytes.size());
+            EXPECT_FALSE (safexml::isAcceptable (text)) << start << " + " << juce::String::toHexString (cut.data(), (int) cut.size());
+            EXPECT_EQ (safexml::parse (text), nullptr);
+        }
+    }
+
+    // Broken inside, whole at the end: still refused, as the parser would step over what follows.
+    EXPECT_FALSE (safexml::isAcceptable (juce::String::fromUTF8 ("<a b=\"\xf0\"/>")));
+
+    // Bytes that are not UTF-8 at all read as single-byte text, which is always whole.
+    const char latin1[] = "<a b=\"caf\xe9\"/>";
+    const auto parsed = safexml::parse (juce::MemoryBlock (latin1, sizeof (latin1) - 1));
+    ASSERT_NE (parsed, nullptr);
+    EXPECT_EQ (parsed->getStringAttribute ("b"), juce::String (L"caf\u00e9"));
 }
 
 TEST (SafeXmlReader, ReadsOnlyRegularFilesWithinTheBound)
