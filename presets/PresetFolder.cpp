@@ -27,6 +27,32 @@ juce::String bankNameOf (const juce::File& bankFolder)
 
     return bankFolder.getFileName();
 }
+
+constexpr int kMaxBankFolderNumber = 9999;
+
+// The folder an imported bank goes into. Different names can make the same safe folder name ("User."
+// and "User", "Pads: Vol?1" and "Pads* Vol|1"): a folder is taken only when it is free or already holds
+// this very bank, so an import never renames another bank. Otherwise the name is numbered, " 2", " 3", ...
+juce::File bankFolderForImport (const juce::File& root, const juce::String& bankName)
+{
+    const auto stem = bankFolderNameFor (bankName);
+
+    if (stem.isEmpty())
+        return {};
+
+    for (int n = 1; n <= kMaxBankFolderNumber; ++n)
+    {
+        const auto folder = root.getChildFile (n == 1 ? stem : stem + " " + juce::String (n));
+
+        if (! folder.exists() && ! folder.isSymbolicLink())
+            return folder;
+
+        if (folder.isDirectory() && bankNameOf (folder) == bankName)
+            return folder;
+    }
+
+    return {};
+}
 } // namespace
 
 juce::File PresetManager::getPresetsFolder() const
@@ -182,14 +208,15 @@ int PresetManager::importBank (const juce::File& folder)
         return 0;
 
     // The folder's own name names the bank; it must make a plain folder name inside the presets folder.
+    // The User folder is made first, so no other bank can take it while it does not exist yet.
     const auto bankName = folder.getFileName();
-    const auto folderName = bankFolderNameFor (bankName);
     const auto root = getPresetsFolder();
+    getUserFolder();
 
-    if (folderName.isEmpty() || ! root.isDirectory())
+    if (! root.isDirectory())
         return 0;
 
-    const auto bankFolder = root.getChildFile (folderName);
+    const auto bankFolder = bankFolderForImport (root, bankName);
 
     if (bankFolder.getParentDirectory() != root)
         return 0;

@@ -333,6 +333,69 @@ TEST (PresetFolder, ImportRefusesBankNamesThatLeaveThePresetsFolder)
     EXPECT_GE (indexOfName (*rig.manager, "P", "a:b"), 0);
 }
 
+TEST (PresetFolder, ImportsThatShareASafeFolderNameKeepTheirBanksApart)
+{
+    // A step saves a User preset or imports a folder of that name holding one preset; each preset is
+    // tagged as soon as it is listed.
+    struct Step { juce::String bank; juce::String preset; };
+    struct Case { const char* label; std::vector<Step> steps; int bankFolders; };
+    const auto longName = juce::String::repeatedString ("Long", 60);
+    const Case cases[] {
+        { "a saved user preset, then \"User.\"", { { "User", "Mine" }, { "User.", "Dotted" } }, 2 },
+        { "a user preset saved after \"User.\"", { { "User.", "Dotted" }, { "User", "Mine" } }, 2 },
+        { "names that differ in unsafe characters", { { "Pads: Vol?1", "Colon" }, { "Pads* Vol|1", "Star" } }, 3 },
+        { "names that differ after the length limit", { { longName + "A", "First" }, { longName + "B", "Second" } }, 3 },
+        { "a name imported twice", { { "Pack", "One" }, { "Pack", "Two" } }, 2 },
+        { "\"User\" imported after a saved preset", { { "User", "Mine" }, { "User", "Imported" } }, 1 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.label);
+        ManagerRig rig;
+        int colour = 0;
+
+        for (const auto& step : c.steps)
+        {
+            // Every bank file there already stays as it is (a bank imported again writes the same one).
+            std::map<juce::String, juce::String> bankFiles;
+            for (const auto& file : rig.presetsFolder().findChildFiles (juce::File::findFiles, true, "bank.xml"))
+                bankFiles[file.getFullPathName()] = readText (file);
+
+            if (step.bank == "User")
+            {
+                ASSERT_TRUE (rig.manager->saveUserPreset (step.preset));
+            }
+            else
+            {
+                const auto source = (rig.temp / ("Source " + juce::String (colour))).getChildFile (step.bank);
+                writeText (source.getChildFile (step.preset + ".xml"), presetText (step.preset));
+                ASSERT_EQ (rig.manager->importBank (source), 1);
+            }
+
+            for (const auto& [path, text] : bankFiles)
+                EXPECT_EQ (readText (juce::File (path)), text) << path;
+
+            const auto index = indexOfName (*rig.manager, step.preset, step.bank);
+            ASSERT_GE (index, 0) << step.preset;
+            rig.manager->setPresetTag (index, ++colour);
+        }
+
+        rig.reopen();
+
+        colour = 0;
+        for (const auto& step : c.steps)
+        {
+            const auto index = indexOfName (*rig.manager, step.preset, step.bank);
+            ASSERT_GE (index, 0) << step.preset << " in " << step.bank;
+            EXPECT_EQ (rig.manager->getPresetTag (index), ++colour) << step.preset;
+        }
+
+        EXPECT_EQ (fileRows (*rig.manager).size(), c.steps.size());
+        EXPECT_EQ (rig.presetsFolder().findChildFiles (juce::File::findDirectories, false).size(), c.bankFolders);
+    }
+}
+
 TEST (PresetFolder, ImportDoesNotFollowSymbolicLinksAroundALoop)
 {
     ManagerRig rig;
