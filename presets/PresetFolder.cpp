@@ -8,6 +8,7 @@
 #include "presets/PresetFileNames.h"
 #include "presets/PresetOrder.h"
 #include "presets/SafeXmlReader.h"
+#include "presets/Utf8Text.h"
 
 #include <algorithm>
 #include <set>
@@ -25,7 +26,7 @@ juce::String bankNameOf (const juce::File& bankFolder)
         if (xml->getTagName().equalsIgnoreCase ("ZevraBank") && xml->getStringAttribute ("name").isNotEmpty())
             return xml->getStringAttribute ("name");
 
-    return bankFolder.getFileName();
+    return wholeCharacterFileName (bankFolder);
 }
 
 constexpr int kMaxBankFolderNumber = 9999;
@@ -124,7 +125,7 @@ void PresetManager::rescanPresets()
                 if (! isPresetDocument (xml.get()))
                     continue;
 
-                presets.push_back ({ xml->getStringAttribute ("name", file.getFileNameWithoutExtension()),
+                presets.push_back ({ xml->getStringAttribute ("name", wholeCharacterFileNameWithoutExtension (file)),
                                      xml->getStringAttribute ("category", bankName), bankName, file, {} });
             }
         }
@@ -209,7 +210,7 @@ int PresetManager::importBank (const juce::File& folder)
 
     // The folder's own name names the bank; it must make a plain folder name inside the presets folder.
     // The User folder is made first, so no other bank can take it while it does not exist yet.
-    const auto bankName = folder.getFileName();
+    const auto bankName = wholeCharacterFileName (folder);
     const auto root = getPresetsFolder();
     getUserFolder();
 
@@ -244,12 +245,12 @@ int PresetManager::importBank (const juce::File& folder)
         if (! isPresetDocument (xml.get()))
             continue;
 
-        const auto destination = clashFreeDestination (bankFolder, file.getFileName());
+        const auto destination = clashFreeDestination (bankFolder, wholeCharacterFileName (file));
 
         if (isInsidePresetsFolder (destination) && destination.replaceWithData (bytes->getData(), bytes->getSize()))
         {
             ++count;
-            importedKeys.add (listedBankName + "/" + xml->getStringAttribute ("name", destination.getFileNameWithoutExtension()));
+            importedKeys.add (listedBankName + "/" + xml->getStringAttribute ("name", wholeCharacterFileNameWithoutExtension (destination)));
         }
     }
 

@@ -5,6 +5,7 @@
 #include "presets/PresetOrder.h"
 #include "presets/PresetsLocation.h"
 #include "presets/SafeXmlReader.h"
+#include "presets/Utf8Text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,7 +30,7 @@ bool holdsPresetNamed (const juce::File& file, const juce::String& name)
     if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase ("ZevraPreset"))
         return false;
 
-    return xml->getStringAttribute ("name", file.getFileNameWithoutExtension()) == name;
+    return xml->getStringAttribute ("name", wholeCharacterFileNameWithoutExtension (file)) == name;
 }
 } // namespace
 

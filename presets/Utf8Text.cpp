@@ -1,5 +1,6 @@
 #include "presets/Utf8Text.h"
 
+#include <cstring>
 #include <string>
 
 namespace
@@ -67,4 +68,20 @@ juce::String decodeUtf8Text (const void* data, size_t sizeInBytes)
     }
 
     return juce::String::fromUTF8 (text.data(), (int) text.size());
+}
+
+juce::String wholeCharacterFileName (const juce::File& file)
+{
+    // Only bytes are looked at: the path as text may already end inside a character.
+    const auto* path = file.getFullPathName().toRawUTF8();
+    const auto* separator = std::strrchr (path, (char) juce::File::getSeparatorChar());
+    const auto* name = separator != nullptr ? separator + 1 : path;
+    return decodeUtf8Text (name, std::strlen (name));
+}
+
+juce::String wholeCharacterFileNameWithoutExtension (const juce::File& file)
+{
+    const auto name = wholeCharacterFileName (file);
+    const auto lastDot = name.lastIndexOfChar ('.');
+    return lastDot > 0 ? name.substring (0, lastDot) : name;
 }

@@ -1,10 +1,17 @@
 #pragma once
 
-// Text from bytes that claim to be UTF-8 but come from outside (a host's state blob). The result always
-// holds whole, well-formed characters: each invalid or cut-short sequence becomes one U+FFFD, so nothing
-// that walks the text character by character can step past its end.
+// Text from bytes that claim to be UTF-8 but come from outside (a host's state blob, a name on disk).
+// The result always holds whole, well-formed characters: each invalid or cut-short sequence becomes
+// one U+FFFD, so nothing that walks the text character by character can step past its end.
 
 #include <juce_core/juce_core.h>
 
 // Reads up to the first zero byte or the end of the bytes, whichever comes first.
 juce::String decodeUtf8Text (const void* data, size_t sizeInBytes);
+
+// The last component of the file's path, decoded from its bytes as above. Names on disk are bytes: the
+// framework keeps one that ends inside a character as it is, and walking it steps past its end.
+juce::String wholeCharacterFileName (const juce::File& file);
+
+// The same name without its extension (from its last dot on, unless that is its first character).
+juce::String wholeCharacterFileNameWithoutExtension (const juce::File& file);

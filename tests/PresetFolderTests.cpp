@@ -396,6 +396,35 @@ TEST (PresetFolder, ImportsThatShareASafeFolderNameKeepTheirBanksApart)
     }
 }
 
+TEST (PresetFolder, NamesOnDiskThatEndInsideACharacterAreReadAsWholeCharacters)
+{
+    // Names on disk are bytes; these end inside a 2-, 3- or 4-byte character. Made with the system's
+    // calls, so the test itself never holds them as text.
+    ManagerRig rig;
+    const auto inside = [] (const juce::File& folder, const std::string& name)
+    {
+        return std::string (folder.getFullPathName().toRawUTF8()) + "/" + name;
+    };
+    const auto writeFile = [] (const std::string& path, const juce::String& text)
+    {
+        juce::FileOutputStream (juce::File (juce::String (juce::CharPointer_UTF8 (path.c_str())))).writeText (text, false, false, nullptr);
+    };
+
+    const auto bank = inside (rig.presetsFolder(), "Bank \xc3");
+    ASSERT_EQ (::mkdir (bank.c_str(), 0755), 0);
+    writeFile (bank + "/Unnamed \xe2\x82.xml", "<ZevraPreset><State><PARAMETERS/></State></ZevraPreset>");
+
+    const auto source = inside (rig.temp.get(), "Pack \xf0\x9f");
+    ASSERT_EQ (::mkdir (source.c_str(), 0755), 0);
+    ASSERT_EQ (::mkdir ((source + "/Sub \xe2").c_str(), 0755), 0);
+    writeFile (source + "/Sub \xe2/Lead \xf0.xml", "<ZevraPreset><State><PARAMETERS/></State></ZevraPreset>");
+
+    EXPECT_EQ (rig.manager->importBank (juce::File (juce::String (juce::CharPointer_UTF8 (source.c_str())))), 1);
+    EXPECT_GE (indexOfName (*rig.manager, L"Unnamed \uFFFD", L"Bank \uFFFD"), 0);
+    EXPECT_GE (indexOfName (*rig.manager, L"Lead \uFFFD", L"Pack \uFFFD"), 0);
+    EXPECT_TRUE (rig.presetsFolder().getChildFile (juce::String (L"Pack \uFFFD/Lead \uFFFD.xml")).existsAsFile());
+}
+
 TEST (PresetFolder, ImportDoesNotFollowSymbolicLinksAroundALoop)
 {
     ManagerRig rig;
