@@ -23,7 +23,7 @@ juce::String nested (int depth)
 TEST (SafeXmlReader, LetsThroughWhatTheProgramWritesAndPlainHandEdits)
 {
     juce::XmlElement preset ("ZevraPreset");
-    preset.setAttribute ("name", "A & B <\"quoted\"> \xc3\xa9\t\x01");
+    preset.setAttribute ("name", juce::CharPointer_UTF8 ("A & B <\"quoted\"> \xc3\xa9\t\x01"));
     preset.createNewChildElement ("State")->createNewChildElement ("PARAMETERS")->createNewChildElement ("PARAM")->setAttribute ("id", "ratio");
 
     const juce::String cases[] {
@@ -105,14 +105,14 @@ TEST (SafeXmlReader, RefusesTextThatIsNotWholeCharactersWithoutReadingPastItsEnd
         for (const auto& cut : cuts)
         {
             const auto bytes = start + cut;
-            const auto text = juce::String::fromUTF8 (bytes.data(), (int) bytes.size());
+            const juce::String text (juce::CharPointer_UTF8 (bytes.data()), juce::CharPointer_UTF8 (bytes.data() + bytes.size()));
             EXPECT_FALSE (safexml::isAcceptable (text)) << start << " + " << juce::String::toHexString (cut.data(), (int) cut.size());
             EXPECT_EQ (safexml::parse (text), nullptr);
         }
     }
 
     // Broken inside, whole at the end: still refused, as the parser would step over what follows.
-    EXPECT_FALSE (safexml::isAcceptable (juce::String::fromUTF8 ("<a b=\"\xf0\"/>")));
+    EXPECT_FALSE (safexml::isAcceptable (juce::String (juce::CharPointer_UTF8 ("<a b=\"\xf0\"/>"))));
 
     // Bytes that are not UTF-8 at all read as single-byte text, which is always whole.
     const char latin1[] = "<a b=\"caf\xe9\"/>";
