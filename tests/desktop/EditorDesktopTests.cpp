@@ -300,9 +300,8 @@ TEST (EditorDesktop, AWindowOnTheScreenPassesItsControlsRepaintsOn)
     DesktopWindow window (editor);
     auto& repaints = RepaintRecorder::attachTo (editor);
 
-    pumpMessages (3 * Editor::kTickMilliseconds);
-    ASSERT_TRUE (editor.isShowing());
-    EXPECT_TRUE (editor.isWindowShowing());
+    ASSERT_TRUE (pumpUntil ([&] { return editor.isShowing(); }));
+    EXPECT_TRUE (pumpUntil ([&] { return editor.isWindowShowing(); }));
 
     auto& chaos = editor.getKnob ("chaos");
     repaints.clear();
@@ -312,11 +311,9 @@ TEST (EditorDesktop, AWindowOnTheScreenPassesItsControlsRepaintsOn)
 
     // Hidden and shown again, it is told so by its timer.
     editor.setVisible (false);
-    pumpMessages (3 * Editor::kTickMilliseconds);
-    EXPECT_FALSE (editor.isWindowShowing());
+    EXPECT_TRUE (pumpUntil ([&] { return ! editor.isWindowShowing(); }));
     editor.setVisible (true);
-    pumpMessages (3 * Editor::kTickMilliseconds);
-    EXPECT_TRUE (editor.isWindowShowing());
+    EXPECT_TRUE (pumpUntil ([&] { return editor.isWindowShowing(); }));
 }
 
 namespace

@@ -121,21 +121,6 @@ private:
     std::atomic<float> loudest { 0.0f };
 };
 
-// Pumps messages until the condition holds or the time is up; whether it held.
-bool pumpUntil (const std::function<bool()>& condition, int milliseconds = 5000)
-{
-    const auto end = juce::Time::getMillisecondCounterHiRes() + milliseconds;
-
-    while (! condition())
-    {
-        if (juce::Time::getMillisecondCounterHiRes() > end)
-            return false;
-        pumpMessages (10);
-    }
-
-    return true;
-}
-
 // How many pixels of the image are close to a colour.
 int pixelsNear (const juce::Image& image, juce::Colour colour, int tolerance = 24)
 {

@@ -5,6 +5,8 @@
 
 #include <juce_events/juce_events.h>
 
+#include <functional>
+
 namespace juce
 {
 // The framework's own step of its message loop on Linux.
@@ -36,5 +38,22 @@ inline void pumpMessages (int milliseconds = 0)
 
         juce::Thread::sleep (1);
     }
+}
+
+// Pumps messages until the condition holds or the time is up; whether it held. For what waits on a
+// timer, whose ticks come late on a loaded machine or in a sanitized build.
+inline bool pumpUntil (const std::function<bool()>& condition, int milliseconds = 5000)
+{
+    const auto end = juce::Time::getMillisecondCounterHiRes() + milliseconds;
+
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounterHiRes() > end)
+            return false;
+
+        pumpMessages (10);
+    }
+
+    return true;
 }
 } // namespace zevratest
