@@ -411,24 +411,24 @@ TEST (EditorDesktop, AHelpBubblePastItsKnobLeavesNothingBehindOnAPressOrADrag)
     const auto knobInCapture = knob.getLocalBounds() + juce::Point<int> (4, 4);
     const auto quiet = shown.capture (around);
 
+    // What must appear or go is awaited: on a loaded machine the screen catches up late.
+    const auto changed = [&] { return changedOutside (quiet, shown.capture (around), knobInCapture); };
+
     const auto centre = centreOf (knob);
     shown.window.move (centre);
-    pumpMessages (100);
+    EXPECT_TRUE (pumpUntil ([&] { return changed() > 100; })) << "the bubble shows past the knob";
     ASSERT_GT (knob.getHelpBubbleArea().getRight(), (float) knob.getWidth() + 40.0f);
-    EXPECT_GT (changedOutside (quiet, shown.capture (around), knobInCapture), 100) << "the bubble shows past the knob";
 
     // A press hides the bubble for the value read-out; a drag keeps it hidden.
     shown.window.press (centre);
-    pumpMessages (100);
-    EXPECT_EQ (changedOutside (quiet, shown.capture (around), knobInCapture), 0) << "pressed";
+    EXPECT_TRUE (pumpUntil ([&] { return changed() == 0; })) << "pressed";
 
     shown.window.press (centre.translated (0.0f, -30.0f));
     pumpMessages (100);
-    EXPECT_EQ (changedOutside (quiet, shown.capture (around), knobInCapture), 0) << "dragged";
+    EXPECT_EQ (changed(), 0) << "dragged";
 
     // Released, the bubble comes back once the read-out is over.
     shown.window.release (centre.translated (0.0f, -30.0f));
     shown.window.move (centre);
-    pumpMessages (1000);
-    EXPECT_GT (changedOutside (quiet, shown.capture (around), knobInCapture), 100) << "back after the read-out";
+    EXPECT_TRUE (pumpUntil ([&] { return changed() > 100; })) << "back after the read-out";
 }
