@@ -3,12 +3,13 @@
 #include "presets/PresetManager.h"
 #include "ui/browser/DeleteConfirmPopup.h"
 #include "ui/browser/DropdownPopup.h"
-#include "ui/popups/PopupHelpers.h"
 #include "ui/browser/TagColorPopup.h"
 #include "ui/browser/TagColours.h"
+#include "ui/controls/KeyboardFocus.h"
 #include "ui/look/PanelFills.h"
 #include "ui/look/ZevraColours.h"
 #include "ui/look/ZevraFonts.h"
+#include "ui/popups/PopupHelpers.h"
 
 #include <algorithm>
 
@@ -99,7 +100,7 @@ void ZevraPresetBrowser::open()
     // Cleared first, so the rebuilt list does not wait for the posted text-change message.
     searchBox.clear();
     refreshList();
-    searchBox.grabKeyboardFocus();
+    grabKeyboardFocusIfShowing (searchBox);
     repaint();
 }
 

@@ -1,5 +1,6 @@
 #include "ui/controls/ZevraKnob.h"
 
+#include "ui/controls/KeyboardFocus.h"
 #include "ui/controls/KnobValueText.h"
 #include "ui/look/ZevraColours.h"
 #include "ui/look/ZevraFonts.h"
@@ -491,7 +492,7 @@ void ZevraKnob::showTextEntry()
         addAndMakeVisible (entry);
     }
 
-    entry.grabKeyboardFocus();
+    grabKeyboardFocusIfShowing (entry);
 }
 
 void ZevraKnob::removeTextEntry()

@@ -1,5 +1,6 @@
 #include "ui/popups/SavePresetOverlay.h"
 
+#include "ui/controls/KeyboardFocus.h"
 #include "ui/look/PanelFills.h"
 #include "ui/look/ZevraColours.h"
 #include "ui/look/ZevraFonts.h"
@@ -96,7 +97,7 @@ void SavePresetOverlay::show (const juce::String& name)
     setVisible (true);
     toFront (false);
     nameEditor.setVisible (true);
-    nameEditor.grabKeyboardFocus();
+    grabKeyboardFocusIfShowing (nameEditor);
     nameEditor.selectAll();
     repaint();
 }
@@ -130,7 +131,7 @@ void SavePresetOverlay::saveAction()
         if (! saved)
         {
             saveFailed = true;
-            nameEditor.grabKeyboardFocus();
+            grabKeyboardFocusIfShowing (nameEditor);
             repaint();
             return;
         }
@@ -159,8 +160,8 @@ bool SavePresetOverlay::keyPressed (const juce::KeyPress& key)
     // Tab, with any modifier, keeps the keyboard in the dialog: the name field is all it has to offer.
     if (key.getKeyCode() == juce::KeyPress::tabKey)
     {
-        if (nameEditor.isShowing() && ! nameEditor.hasKeyboardFocus (false))
-            nameEditor.grabKeyboardFocus();
+        if (! nameEditor.hasKeyboardFocus (false))
+            grabKeyboardFocusIfShowing (nameEditor);
 
         return true;
     }
