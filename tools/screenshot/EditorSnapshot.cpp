@@ -2,12 +2,17 @@
 
 #include "ScreenshotRegistry.h"
 #include "tests/support/MessagePump.h"
+#include "ui/editor/ZevraAudioProcessorEditor.h"
 
 juce::Image snapshotEditor (ZevraAudioProcessor& processor, float scale,
                             const std::function<void (juce::AudioProcessorEditor&)>& setUp)
 {
     std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
     editor->setVisible (true);
+
+    // Drawn as the user sees the window once it shows: its displays read the sound as they do then.
+    if (auto* zevraEditor = dynamic_cast<ZevraAudioProcessorEditor*> (editor.get()))
+        zevraEditor->setWindowShowing (true);
     editor->setSize (juce::roundToInt (660.0f * scale), juce::roundToInt (750.0f * scale));
 
     if (setUp)

@@ -280,7 +280,20 @@ void ZevraPresetBrowser::paint (juce::Graphics& g)
     g.fillRoundedRectangle (bankButtonArea.toFloat(), 6.0f);
     g.setColour (bankFiltered ? kText : kTextDim);
     // Inset so that a shortened label keeps clear of the button's rounded ends.
-    g.drawText (bankButtonLabel(), bankButtonArea.reduced (6, 0), juce::Justification::centred, true);
+    auto labelArea = bankButtonArea.reduced (6, 0);
+    const auto label = bankButtonLabel();
+
+    if (textWidth (getMonoFont (11.0f), label) <= labelArea.getWidth())
+    {
+        g.drawText (label, labelArea, juce::Justification::centred, true);
+    }
+    else
+    {
+        // A long bank name gives way, the mark stays: the button still reads as a list to open.
+        const auto mark = labelArea.removeFromRight (textWidth (getMonoFont (11.0f), dropdownMark()) + 1);
+        g.drawText (label.dropLastCharacters (dropdownMark().length()), labelArea, juce::Justification::centredLeft, true);
+        g.drawText (dropdownMark(), mark, juce::Justification::centredRight, false);
+    }
 
     g.setColour (kButtonFill);
     g.fillRoundedRectangle (tagButtonArea.toFloat(), 6.0f);

@@ -16,6 +16,10 @@ void ZevraEnvelopeDisplay::timerCallback()
 
 void ZevraEnvelopeDisplay::setWindowShowing (bool showing)
 {
+    // Shown, it draws the envelope as it stands at once, not a stale one until its first tick.
+    if (showing && ! isTimerRunning())
+        refresh();
+
     runTimerWhileShowing (*this, showing, kTickMilliseconds);
 }
 

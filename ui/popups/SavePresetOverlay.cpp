@@ -98,7 +98,8 @@ void SavePresetOverlay::show (const juce::String& name)
     toFront (false);
     nameEditor.setVisible (true);
     grabKeyboardFocusIfShowing (nameEditor);
-    nameEditor.selectAll();
+    // All of the name selected, the caret after it, where typing goes on.
+    nameEditor.setHighlightedRegion ({ 0, nameEditor.getTotalNumChars() });
     repaint();
 }
 

@@ -115,3 +115,16 @@ TEST (EnvelopeDisplay, DrawsOnlyTheLineAlongItsCorners)
     EXPECT_EQ (pixelAt (image, 150.0f, 20.0f, 2.0f).getAlpha(), 0);
     EXPECT_EQ (pixelAt (image, 270.0f, 30.0f, 2.0f).getAlpha(), 0);
 }
+
+TEST (EnvelopeDisplay, ReadsItsParametersAtOnceWhenItsWindowShows)
+{
+    ControlPage p;
+    ZevraEnvelopeDisplay display (p.apvts());
+    p.apvts().getParameter ("modSustain")->setValueNotifyingHost (0.1f);
+
+    // Not yet shown: the halves it starts with. Shown: the envelope as it stands, before any tick.
+    EXPECT_EQ (display.sustainValue, 0.5f);
+    display.setWindowShowing (true);
+    EXPECT_NEAR (display.sustainValue, 0.1f, 1.0e-3f);
+    display.setWindowShowing (false);
+}
