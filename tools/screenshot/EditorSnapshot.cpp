@@ -2,7 +2,6 @@
 
 #include "ScreenshotRegistry.h"
 #include "tests/support/MessagePump.h"
-#include "ui/editor/ZevraAudioProcessorEditor.h"
 
 juce::Image snapshotEditor (ZevraAudioProcessor& processor, float scale,
                             const std::function<void (juce::AudioProcessorEditor&)>& setUp)
@@ -11,8 +10,7 @@ juce::Image snapshotEditor (ZevraAudioProcessor& processor, float scale,
     editor->setVisible (true);
 
     // Drawn as the user sees the window once it shows: its displays read the sound as they do then.
-    if (auto* zevraEditor = dynamic_cast<ZevraAudioProcessorEditor*> (editor.get()))
-        zevraEditor->setWindowShowing (true);
+    zevraEditor (*editor).setWindowShowing (true);
     editor->setSize (juce::roundToInt (660.0f * scale), juce::roundToInt (750.0f * scale));
 
     if (setUp)
@@ -36,4 +34,9 @@ void putOnScreen (juce::Component& window)
 
     for (int attempt = 0; attempt < 100 && ! window.isShowing(); ++attempt)
         zevratest::pumpMessages (10);
+}
+
+ZevraAudioProcessorEditor& zevraEditor (juce::AudioProcessorEditor& editor)
+{
+    return dynamic_cast<ZevraAudioProcessorEditor&> (editor);
 }

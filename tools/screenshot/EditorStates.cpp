@@ -15,11 +15,6 @@ void setRaw (ZevraAudioProcessor& processor, const char* id, float value)
     parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
 }
 
-ZevraAudioProcessorEditor& zevraEditor (juce::AudioProcessorEditor& editor)
-{
-    return dynamic_cast<ZevraAudioProcessorEditor&> (editor);
-}
-
 // The window after some parameters were set, and with a set-up of its own.
 ScreenshotRenderer editorWith (std::vector<std::pair<const char*, float>> values,
                                std::function<void (ZevraAudioProcessorEditor&)> setUp = {})

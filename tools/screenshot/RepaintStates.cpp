@@ -8,11 +8,6 @@
 
 namespace
 {
-ZevraAudioProcessorEditor& zevraEditor (juce::AudioProcessorEditor& editor)
-{
-    return dynamic_cast<ZevraAudioProcessorEditor&> (editor);
-}
-
 // A knob with the pointer on it, as the framework reports it.
 void hover (ZevraKnob& knob)
 {

@@ -196,8 +196,7 @@ ZevraAudioProcessorEditor::ZevraAudioProcessorEditor (ZevraAudioProcessor& proce
     content.addChildComponent (modPopup);
     buildModRoutes();
 
-    for (size_t i = 0; i < kEffectToggles.size(); ++i)
-        shownEffectsOn[i] = isEffectOn ((int) i);
+    seenEffectsOn.update (readEffectsOn());
     updateEffectBypassStates();
     seenFooter.update (readFooterSwitches());
 
@@ -432,21 +431,23 @@ void setKnobActive (ZevraKnob& knob, bool active)
 
 void ZevraAudioProcessorEditor::updateEffectBypassStates()
 {
-    bool changed = false;
+    const auto effectsOn = readEffectsOn();
 
     for (size_t i = 0; i < kEffectToggles.size(); ++i)
-    {
-        const auto on = isEffectOn ((int) i);
-        changed = changed || on != shownEffectsOn[i];
-        shownEffectsOn[i] = on;
-
         for (const auto row : kEffectToggles[i].knobRows)
-            setKnobActive (getKnob (row), on);
-    }
+            setKnobActive (getKnob (row), effectsOn[i]);
 
     // The toggles are painted by the page: it is repainted only when one of them changed.
-    if (changed)
+    if (seenEffectsOn.update (effectsOn))
         repaint();
+}
+
+ZevraAudioProcessorEditor::EffectsOn ZevraAudioProcessorEditor::readEffectsOn() const
+{
+    EffectsOn on {};
+    for (size_t i = 0; i < on.size(); ++i)
+        on[i] = isEffectOn ((int) i);
+    return on;
 }
 
 void ZevraAudioProcessorEditor::updateInfoMode()

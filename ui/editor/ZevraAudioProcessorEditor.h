@@ -225,6 +225,8 @@ private:
     // Changes a knob's steps and moves it to its parameter's value again, snapped to the new steps.
     void setKnobSteps (int row, int steps);
     FooterSwitches readFooterSwitches() const;
+    using EffectsOn = std::array<bool, kEffectToggles.size()>;
+    EffectsOn readEffectsOn() const;
     void layoutChildren();
     void showFooterMenu();
     void closeMenusDrawnByTheWindow();
@@ -284,7 +286,7 @@ private:
     juce::RangedAudioParameter& legatoParameter;
 
     // The effect states the page last showed, so a refresh repaints only when one changed.
-    std::array<bool, kEffectToggles.size()> shownEffectsOn {};
+    SeenValue<EffectsOn> seenEffectsOn;
     SeenValue<FooterSwitches> seenFooter;
     RepaintGate& controlsRepaintGate; // owned by the page
     juce::Image pageBackground, pageBackgroundEdge; // the wholly opaque rows, then the rest
