@@ -4,18 +4,33 @@
 
 #include "engine/StateBlob.h"
 #include "presets/ParameterStateTree.h"
+#include "presets/SafeXmlReader.h"
 #include "presets/XmlNumbers.h"
+
+#include <optional>
 
 void ZevraAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     auto state = apvts.copyState();
 
-    state.setProperty ("currentPreset", presetManager->getCurrentIndex(), nullptr);
+    // The key beside the index: the list may have moved by the time the state comes back.
+    const auto currentIndex = presetManager->getCurrentIndex();
+    state.setProperty ("currentPreset", currentIndex, nullptr);
+    state.setProperty ("currentPresetKey", presetManager->getPresetKey (currentIndex), nullptr);
 
     state.setProperty ("uiScale", (double) uiScale.load(), nullptr);
 
-    if (auto xml = state.createXml())
-        copyXmlToBinary (*xml, destData);
+    auto xml = state.createXml();
+
+    if (xml == nullptr)
+        return;
+
+    // A state its reader would refuse would lose the whole sound; a preset name that long is left out,
+    // and the state then restores with no current preset.
+    if (xml->toString (juce::XmlElement::TextFormat().singleLine()).getNumBytesAsUTF8() > safexml::kMaxBytes)
+        xml->setAttribute ("currentPresetKey", juce::String());
+
+    copyXmlToBinary (*xml, destData);
 }
 
 void ZevraAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
@@ -28,12 +43,15 @@ void ZevraAudioProcessor::setStateInformation (const void* data, int sizeInBytes
     // Parameter values that are not finite are dropped here, so those parameters take their defaults.
     auto tree = parameterTreeFromXml (*xml);
 
-    const auto index = tree.hasProperty ("currentPreset") ? readDecimalInt (tree["currentPreset"].toString()) : -1;
+    const auto index = tree.hasProperty ("currentPreset") ? std::optional<int> (readDecimalInt (tree["currentPreset"].toString()))
+                                                          : std::nullopt;
+    const auto key = tree.hasProperty ("currentPresetKey") ? std::optional<juce::String> (tree["currentPresetKey"].toString())
+                                                           : std::nullopt;
     const auto scale = tree.hasProperty ("uiScale") ? readFiniteFloat (tree["uiScale"]).value_or (1.0f) : 1.0f;
     uiScale.store (scale);
 
     apvts.replaceState (tree);
 
-    presetManager->setCurrentIndex (index);
+    presetManager->selectRestoredPreset (key, index);
     presetManager->captureSnapshot();
 }

@@ -1,10 +1,17 @@
 #include "presets/FolderListing.h"
 
-#include <cstdlib>
+#include "presets/PathBytes.h"
+
+#include <algorithm>
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #if JUCE_LINUX || JUCE_MAC || JUCE_BSD
- #include <stdlib.h>
+ #include <dirent.h>
+ #include <fnmatch.h>
+ #include <sys/stat.h>
 #endif
 
 namespace
@@ -12,29 +19,40 @@ namespace
 constexpr int kMaxDepth = 16;
 constexpr int kMaxFiles = 10000;
 
-// The folder's path with every symbolic link resolved; empty when it cannot be resolved.
-juce::String realPathOf (const juce::File& folder)
-{
-   #if JUCE_LINUX || JUCE_MAC || JUCE_BSD
-    if (char* resolved = ::realpath (folder.getFullPathName().toRawUTF8(), nullptr))
-    {
-        const auto path = juce::String::fromUTF8 (resolved);
-        std::free (resolved);
-        return path;
-    }
+#if JUCE_LINUX || JUCE_MAC || JUCE_BSD
+// A folder is known by its device and inode: its path may be no UTF-8, and text made from such bytes can
+// end at the first broken character, so two folders would compare equal by their paths.
+using FolderIdentity = std::pair<dev_t, ino_t>;
 
-    return {};
-   #else
-    // Without a way to resolve links, linked folders are not entered at all.
-    return folder.isSymbolicLink() ? juce::String() : folder.getFullPathName();
-   #endif
+bool identityOf (const juce::File& folder, FolderIdentity& identity)
+{
+    struct stat status {};
+
+    if (::stat (pathBytesOf (folder).c_str(), &status) != 0 || ! S_ISDIR (status.st_mode))
+        return false;
+
+    identity = { status.st_dev, status.st_ino };
+    return true;
 }
+#else
+// Without device and inode, linked folders are not entered at all.
+using FolderIdentity = juce::String;
 
-void walk (const juce::File& folder, int depth, std::set<juce::String>& visited, juce::Array<juce::File>& found)
+bool identityOf (const juce::File& folder, FolderIdentity& identity)
 {
-    const auto realPath = realPathOf (folder);
+    if (folder.isSymbolicLink() || ! folder.isDirectory())
+        return false;
 
-    if (realPath.isEmpty() || ! visited.insert (realPath).second)
+    identity = folder.getFullPathName();
+    return true;
+}
+#endif
+
+void walk (const juce::File& folder, int depth, std::set<FolderIdentity>& visited, juce::Array<juce::File>& found)
+{
+    FolderIdentity identity;
+
+    if (! identityOf (folder, identity) || ! visited.insert (identity).second)
         return;
 
     for (const auto& file : listSorted (folder, juce::File::findFiles, "*.xml"))
@@ -55,14 +73,54 @@ void walk (const juce::File& folder, int depth, std::set<juce::String>& visited,
 
 juce::Array<juce::File> listSorted (const juce::File& folder, int whatToFind, const juce::String& pattern)
 {
+   #if JUCE_LINUX || JUCE_MAC || JUCE_BSD
+    // Read with the system's calls: the framework's listing makes text of each name by decoding it,
+    // which miscounts the bytes of a name that is no UTF-8.
+    std::vector<std::string> names;
+    const auto folderPath = pathBytesOf (folder);
+
+    if (auto* directory = folderPath.empty() ? nullptr : ::opendir (folderPath.c_str()))
+    {
+        const auto wildcard = pattern.toStdString();
+
+        while (const auto* entry = ::readdir (directory))
+        {
+            const std::string name (entry->d_name);
+
+            if (name == "." || name == ".." || ::fnmatch (wildcard.c_str(), name.c_str(), FNM_CASEFOLD) != 0)
+                continue;
+
+            // As the framework decides: what the path leads to, links followed; anything but a folder is a file.
+            struct stat status {};
+            const auto path = pathBytesOf (childWithNameBytes (folder, name));
+            const auto isFolder = ::stat (path.c_str(), &status) == 0 && S_ISDIR (status.st_mode);
+
+            if ((whatToFind & (isFolder ? juce::File::findDirectories : juce::File::findFiles)) != 0)
+                names.push_back (name);
+        }
+
+        ::closedir (directory);
+    }
+
+    // Byte order, which is code-point order for names that are UTF-8.
+    std::sort (names.begin(), names.end());
+
+    juce::Array<juce::File> children;
+
+    for (const auto& name : names)
+        children.add (childWithNameBytes (folder, name));
+
+    return children;
+   #else
     auto children = folder.findChildFiles (whatToFind, false, pattern);
     children.sort();
     return children;
+   #endif
 }
 
 juce::Array<juce::File> findXmlFilesRecursively (const juce::File& folder)
 {
-    std::set<juce::String> visited;
+    std::set<FolderIdentity> visited;
     juce::Array<juce::File> found;
     walk (folder, 0, visited, found);
     return found;

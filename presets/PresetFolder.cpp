@@ -5,6 +5,7 @@
 
 #include "presets/BoundedFileRead.h"
 #include "presets/FolderListing.h"
+#include "presets/PathBytes.h"
 #include "presets/PresetFileNames.h"
 #include "presets/PresetOrder.h"
 #include "presets/SafeXmlReader.h"
@@ -61,7 +62,7 @@ juce::File PresetManager::getPresetsFolder() const
     if (isMemoryOnly())
         return {};
 
-    presetsLocation.createDirectory();
+    createFolderWithParents (presetsLocation);
     return presetsLocation;
 }
 
@@ -73,7 +74,7 @@ juce::File PresetManager::getUserFolder() const
         return {};
 
     const auto user = folder.getChildFile ("User");
-    user.createDirectory();
+    createFolderWithParents (user);
     return user;
 }
 
@@ -85,12 +86,23 @@ juce::File PresetManager::getTagsFile() const
 
 bool PresetManager::isInsidePresetsFolder (const juce::File& file) const
 {
-    return ! isMemoryOnly() && file.isAChildOf (presetsLocation);
+    return ! isMemoryOnly() && isInsideFolder (file, presetsLocation);
 }
 
-bool PresetManager::writeDocument (const juce::XmlElement& document, const juce::File& destination) const
+PresetManager::WriteResult PresetManager::writeDocument (const juce::XmlElement& document, const juce::File& destination,
+                                                         size_t maxBytes) const
 {
-    return isInsidePresetsFolder (destination) && document.writeTo (destination);
+    if (! isInsidePresetsFolder (destination))
+        return WriteResult::failed;
+
+    juce::MemoryOutputStream text;
+    document.writeTo (text);
+
+    // A file its reader would refuse is never written: what it held would be gone at the next start.
+    if (text.getDataSize() > maxBytes)
+        return WriteResult::tooLarge;
+
+    return replaceFileContent (destination, text.getData(), text.getDataSize()) ? WriteResult::written : WriteResult::failed;
 }
 
 void PresetManager::rescanPresets()
@@ -117,7 +129,7 @@ void PresetManager::rescanPresets()
 
             for (const auto& file : listSorted (bankFolder, juce::File::findFiles, "*.xml"))
             {
-                if (file.getFileName() == "bank.xml")
+                if (hasFileName (file, "bank.xml"))
                     continue;
 
                 const auto xml = safexml::readFile (file);
@@ -131,8 +143,9 @@ void PresetManager::rescanPresets()
         }
     }
 
-    presets.erase (std::remove_if (presets.begin(), presets.end(), [this] (const PresetEntry& entry)
-                                   { return hiddenKeys.contains (entry.bank + "/" + entry.name); }),
+    const std::set<juce::String> hidden (hiddenKeys.begin(), hiddenKeys.end());
+    presets.erase (std::remove_if (presets.begin(), presets.end(), [&hidden] (const PresetEntry& entry)
+                                   { return hidden.count (entry.bank + "/" + entry.name) > 0; }),
                    presets.end());
 
     std::sort (presets.begin(), presets.end(), presetOrderLess);
@@ -168,12 +181,10 @@ void PresetManager::migrateLegacyFiles()
 
     for (const auto& file : listSorted (root, juce::File::findFiles, "*.xml"))
     {
-        const auto name = file.getFileName();
-
-        if (name == "tags.xml" || name == "bank.xml" || ! isPresetDocument (safexml::readFile (file).get()))
+        if (hasFileName (file, "tags.xml") || hasFileName (file, "bank.xml") || ! isPresetDocument (safexml::readFile (file).get()))
             continue;
 
-        const auto destination = clashFreeDestination (user, name);
+        const auto destination = clashFreeDestination (user, wholeCharacterFileName (file));
 
         if (isInsidePresetsFolder (destination))
             file.moveFileTo (destination);
@@ -200,7 +211,7 @@ void PresetManager::migrateLegacyFiles()
     }
 
     if (rewritten)
-        writeDocument (*tagsDocument, tagsFile);
+        writeDocument (*tagsDocument, tagsFile, safexml::kMaxListFileBytes);
 }
 
 int PresetManager::importBank (const juce::File& folder)
@@ -210,7 +221,12 @@ int PresetManager::importBank (const juce::File& folder)
 
     // The folder's own name names the bank; it must make a plain folder name inside the presets folder.
     // The User folder is made first, so no other bank can take it while it does not exist yet.
-    const auto bankName = wholeCharacterFileName (folder);
+    // "Factory" is the built-in bank's: an imported bank of that name would share its presets' keys.
+    auto bankName = wholeCharacterFileName (folder);
+
+    if (bankName == "Factory")
+        bankName = "Factory 2";
+
     const auto root = getPresetsFolder();
     getUserFolder();
 
@@ -219,17 +235,12 @@ int PresetManager::importBank (const juce::File& folder)
 
     const auto bankFolder = bankFolderForImport (root, bankName);
 
-    if (bankFolder.getParentDirectory() != root)
-        return 0;
-
-    bankFolder.createDirectory();
-
-    if (! bankFolder.isDirectory())
+    if (pathBytesOf (parentFolderOf (bankFolder)) != pathBytesOf (root) || ! createFolderWithParents (bankFolder))
         return 0;
 
     juce::XmlElement bankDocument ("ZevraBank");
     bankDocument.setAttribute ("name", bankName);
-    writeDocument (bankDocument, bankFolder.getChildFile ("bank.xml"));
+    writeDocument (bankDocument, bankFolder.getChildFile ("bank.xml"), safexml::kMaxBytes);
 
     // The name the scan will list the bank under.
     const auto listedBankName = bankNameOf (bankFolder);
@@ -247,7 +258,7 @@ int PresetManager::importBank (const juce::File& folder)
 
         const auto destination = clashFreeDestination (bankFolder, wholeCharacterFileName (file));
 
-        if (isInsidePresetsFolder (destination) && destination.replaceWithData (bytes->getData(), bytes->getSize()))
+        if (isInsidePresetsFolder (destination) && replaceFileContent (destination, bytes->getData(), bytes->getSize()))
         {
             ++count;
             importedKeys.add (listedBankName + "/" + xml->getStringAttribute ("name", wholeCharacterFileNameWithoutExtension (destination)));
@@ -269,24 +280,44 @@ bool PresetManager::deletePreset (int index)
         return false;
 
     const auto key = getPresetKey (index);
+    const auto file = presets[(size_t) index].file;
+
+    // A file that went since the scan may have been renamed outside the plug-in, keeping the name inside:
+    // the list is read again first, and a key still carried by a file is neither hidden nor untagged.
+    if (file.getFullPathName().isNotEmpty() && ! file.existsAsFile())
+    {
+        removeEntry (index);
+        rescanPresets();
+
+        for (const auto& entry : presets)
+            if (entry.bank + "/" + entry.name == key)
+                return true;
+
+        forgetPreset (key, true);
+        return true;
+    }
+
+    // Only a file inside the presets folder is ever deleted; anything else is hidden instead.
+    const auto deletesFile = file.existsAsFile() && isInsidePresetsFolder (file);
+    forgetPreset (key, ! deletesFile);
+
+    if (deletesFile)
+        file.deleteFile();
+
+    removeEntry (index);
+    return true;
+}
+
+void PresetManager::forgetPreset (const juce::String& key, bool hide)
+{
     tags.erase (key);
     pendingTagErasures.addIfNotAlreadyThere (key);
     saveTags();
 
-    const auto& file = presets[(size_t) index].file;
-
-    // Only a file inside the presets folder is ever deleted; anything else is hidden instead.
-    if (file.existsAsFile() && isInsidePresetsFolder (file))
-    {
-        file.deleteFile();
-    }
-    else
+    if (hide)
     {
         hiddenKeys.addIfNotAlreadyThere (key);
         pendingUnhides.removeString (key);
         saveHiddenList();
     }
-
-    removeEntry (index);
-    return true;
 }

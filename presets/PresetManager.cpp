@@ -1,6 +1,7 @@
 #include "presets/PresetManager.h"
 
 #include "presets/ParameterStateTree.h"
+#include "presets/PathBytes.h"
 #include "presets/PresetFileNames.h"
 #include "presets/PresetOrder.h"
 #include "presets/PresetsLocation.h"
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace
 {
@@ -41,7 +43,8 @@ PresetManager::PresetManager (juce::AudioProcessorValueTreeState& state)
 
 PresetManager::PresetManager (juce::AudioProcessorValueTreeState& state, const juce::File& presetsFolderLocation)
     : apvts (state),
-      presetsLocation (presetsFolderLocation.isRoot() ? juce::File() : presetsFolderLocation)
+      presetsLocation (pathBytesOf (parentFolderOf (presetsFolderLocation)) == pathBytesOf (presetsFolderLocation) ? juce::File()
+                                                                                                      : presetsFolderLocation)
 {
     buildFactoryPresets();
     migrateLegacyFiles();
@@ -94,6 +97,37 @@ void PresetManager::setCurrentIndex (int index)
         currentIndex = index;
 }
 
+void PresetManager::selectRestoredPreset (const std::optional<juce::String>& key, const std::optional<int>& index)
+{
+    if (key.has_value())
+    {
+        const auto listedAt = [this, &key] (int i) { return isValidIndex (i) && getPresetKey (i) == *key; };
+
+        // Two presets can share a key; the one at the saved index is preferred.
+        if (index.has_value() && listedAt (*index))
+        {
+            currentIndex = *index;
+            return;
+        }
+
+        currentIndex = -1;
+
+        for (int i = 0; i < getNumPresets() && key->isNotEmpty(); ++i)
+        {
+            if (listedAt (i))
+            {
+                currentIndex = i;
+                break;
+            }
+        }
+
+        return;
+    }
+
+    if (index.has_value())
+        currentIndex = isValidIndex (*index) ? *index : -1;
+}
+
 juce::String PresetManager::getBankFilter() const { return bankFilter; }
 
 void PresetManager::setBankFilter (const juce::String& bank) { bankFilter = bank; }
@@ -103,8 +137,24 @@ void PresetManager::loadPreset (int index)
     if (! isValidIndex (index))
         return;
 
-    currentIndex = index;
     const auto& entry = presets[(size_t) index];
+    std::optional<juce::ValueTree> fileState;
+
+    // A preset read from a file is read before anything changes: when it cannot be read (renamed,
+    // removed or broken outside the plug-in) the sound and the current preset stay, and the list is
+    // read again so that it shows what is on disk.
+    if (entry.file.getFullPathName().isNotEmpty())
+    {
+        fileState = readPresetState (entry.file);
+
+        if (! fileState.has_value())
+        {
+            rescanPresets();
+            return;
+        }
+    }
+
+    currentIndex = index;
 
     {
         // A preset is loaded at the user's request, and a VST3 host takes parameter changes only inside
@@ -114,10 +164,10 @@ void PresetManager::loadPreset (int index)
         for (auto* parameter : parameters)
             parameter->beginChangeGesture();
 
-        if (entry.file.getFullPathName().isEmpty() || ! entry.file.existsAsFile())
-            applyFactoryValues (entry);
+        if (fileState.has_value())
+            apvts.replaceState (*fileState);
         else
-            applyPresetFile (entry.file);
+            applyFactoryValues (entry);
 
         for (auto* parameter : parameters)
             parameter->endChangeGesture();
@@ -140,12 +190,23 @@ void PresetManager::applyFactoryValues (const PresetEntry& entry)
     }
 }
 
-void PresetManager::applyPresetFile (const juce::File& file)
+bool PresetManager::applyPresetFile (const juce::File& file)
+{
+    auto tree = readPresetState (file);
+
+    if (! tree.has_value())
+        return false;
+
+    apvts.replaceState (*tree);
+    return true;
+}
+
+std::optional<juce::ValueTree> PresetManager::readPresetState (const juce::File& file) const
 {
     const auto xml = safexml::readFile (file);
 
     if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase ("ZevraPreset"))
-        return;
+        return std::nullopt;
 
     const juce::XmlElement* state = nullptr;
 
@@ -159,12 +220,12 @@ void PresetManager::applyPresetFile (const juce::File& file)
     }
 
     if (state == nullptr)
-        return;
+        return std::nullopt;
 
     const auto* parameters = firstChildElement (*state);
 
     if (parameters == nullptr || ! parameters->getTagName().equalsIgnoreCase (apvts.state.getType().toString()))
-        return;
+        return std::nullopt;
 
     auto tree = parameterTreeFromXml (*parameters);
 
@@ -182,7 +243,7 @@ void PresetManager::applyPresetFile (const juce::File& file)
         }
     }
 
-    apvts.replaceState (tree);
+    return tree;
 }
 
 juce::File PresetManager::userFileForSaving (const juce::String& name)
@@ -194,7 +255,7 @@ juce::File PresetManager::userFileForSaving (const juce::String& name)
 
     // A preset saved before under this name keeps its file, whatever that file is called.
     for (const auto& entry : presets)
-        if (entry.bank == "User" && entry.name == name && entry.file.getParentDirectory() == userFolder
+        if (entry.bank == "User" && entry.name == name && pathBytesOf (parentFolderOf (entry.file)) == pathBytesOf (userFolder)
             && holdsPresetNamed (entry.file, name))
             return entry.file;
 
@@ -206,7 +267,7 @@ juce::File PresetManager::userFileForSaving (const juce::String& name)
     {
         const auto candidate = userFolder.getChildFile (n == 0 ? fileName : stem + "_" + juce::String (n) + ".xml");
 
-        if (candidate.getParentDirectory() != userFolder)
+        if (pathBytesOf (parentFolderOf (candidate)) != pathBytesOf (userFolder))
             return {};
 
         if ((! candidate.exists() && ! candidate.isSymbolicLink()) || holdsPresetNamed (candidate, name))
@@ -233,11 +294,7 @@ bool PresetManager::saveUserPreset (const juce::String& name)
     if (auto stateXml = apvts.copyState().createXml())
         state->addChildElement (stateXml.release());
 
-    // A file the reader would refuse is never written: the preset would vanish at the next start.
-    juce::MemoryOutputStream text;
-    document.writeTo (text);
-
-    if (text.getDataSize() > safexml::kMaxBytes || ! writeDocument (document, file))
+    if (writeDocument (document, file, safexml::kMaxBytes) != WriteResult::written)
         return false;
 
     unhidePresets ({ "User/" + name });

@@ -9,6 +9,7 @@
 #include "presets/PresetEntry.h"
 
 #include <map>
+#include <optional>
 #include <vector>
 
 class PresetManager
@@ -27,12 +28,22 @@ public:
 
     int getCurrentIndex() const;
     void setCurrentIndex (int index);
+
+    // After a host restored a state: the preset it names becomes current. A listed key wins (the list
+    // may have moved since); a key no longer listed, or an index outside the list, leaves no current
+    // preset, so no restored sound carries another preset's name. A state without a key (written by an
+    // earlier version) keeps its index when that lies inside the list; one naming nothing changes nothing.
+    void selectRestoredPreset (const std::optional<juce::String>& key, const std::optional<int>& index);
     juce::String getBankFilter() const;
     void setBankFilter (const juce::String& bank);
 
+    // A preset read from a file that cannot be read changes neither the sound nor the current preset;
+    // the list is read again instead.
     void loadPreset (int index);
     void applyFactoryValues (const PresetEntry& entry);
-    void applyPresetFile (const juce::File& file);
+
+    // Replaces the parameter state from a preset file; false, changing nothing, when it cannot be read.
+    bool applyPresetFile (const juce::File& file);
 
     // Writes the current parameters as a User preset and makes it current. The name is kept as typed
     // for display and the key; the file name is derived safely. False when nothing could be written,
@@ -95,11 +106,18 @@ public:
 
 private:
     bool isValidIndex (int index) const;
+    std::optional<juce::ValueTree> readPresetState (const juce::File& file) const;
     juce::File getHiddenFile() const;
     bool isInsidePresetsFolder (const juce::File& file) const;
-    bool writeDocument (const juce::XmlElement& document, const juce::File& destination) const;
+    enum class WriteResult { written, tooLarge, failed };
+
+    // Writes the document in the default text form, unless it is larger than its reader accepts.
+    WriteResult writeDocument (const juce::XmlElement& document, const juce::File& destination, size_t maxBytes) const;
     juce::File userFileForSaving (const juce::String& name);
     void stepPreset (bool forward);
+
+    // A deleted preset's tag goes; a preset without a file of its own to delete is hidden as well.
+    void forgetPreset (const juce::String& key, bool hide);
 
     // Saving or importing a preset is the user asking for it: its key leaves the hidden list, here and
     // in "hidden.xml", so it is listed again after the next start.

@@ -1,6 +1,7 @@
 // Tag colours ("tags.xml") and the hidden list ("hidden.xml"). Several instances share these files,
 // so a save re-reads the file and applies only this instance's own changes before writing it back. A
-// file that is there but cannot be read is set aside, never overwritten.
+// file that is there but cannot be read is set aside, never overwritten. Lists can be long (tens of
+// thousands of keys): every merge is a pass over sets, never a search of a list per key.
 
 #include "presets/PresetManager.h"
 
@@ -10,9 +11,17 @@
 
 #include <algorithm>
 #include <optional>
+#include <set>
 
 namespace
 {
+using KeySet = std::set<juce::String>;
+
+KeySet setOf (const juce::StringArray& keys)
+{
+    return KeySet (keys.begin(), keys.end());
+}
+
 bool isPresent (const juce::File& file)
 {
     return file.exists() || file.isSymbolicLink();
@@ -27,7 +36,7 @@ std::optional<Result> readListFile (const juce::File& file, const char* rootName
     if (file.getFullPathName().isEmpty() || ! isPresent (file))
         return result;
 
-    const auto xml = safexml::readFile (file);
+    const auto xml = safexml::readFile (file, safexml::kMaxListFileBytes);
 
     if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (rootName))
         return std::nullopt;
@@ -60,6 +69,36 @@ std::optional<juce::StringArray> readHiddenFile (const juce::File& file)
         keys.add (preset.getStringAttribute ("key"));
     });
 }
+
+// Children are put in front, last first: the framework appends a child by walking all the others.
+juce::XmlElement tagsDocument (const std::map<juce::String, int>& tags)
+{
+    juce::XmlElement document ("ZevraTags");
+
+    for (auto entry = tags.rbegin(); entry != tags.rend(); ++entry)
+    {
+        auto* tag = new juce::XmlElement ("Tag");
+        tag->setAttribute ("name", entry->first);
+        tag->setAttribute ("colour", entry->second);
+        document.prependChildElement (tag);
+    }
+
+    return document;
+}
+
+juce::XmlElement hiddenDocument (const juce::StringArray& keys)
+{
+    juce::XmlElement document ("HiddenPresets");
+
+    for (int i = keys.size(); --i >= 0;)
+    {
+        auto* preset = new juce::XmlElement ("Preset");
+        preset->setAttribute ("key", keys[i]);
+        document.prependChildElement (preset);
+    }
+
+    return document;
+}
 } // namespace
 
 void PresetManager::loadTags()
@@ -79,33 +118,38 @@ void PresetManager::saveTags()
     if (! onDisk.has_value() && ! setAsideUnreadableFile (file))
         return;
 
-    auto merged = onDisk.value_or (tagsOnDisk);
+    // What the file holds with this instance's erasures applied; then its settings on top.
+    auto withErasures = onDisk.value_or (tagsOnDisk);
+    const auto erased = setOf (pendingTagErasures);
 
-    for (const auto& key : pendingTagErasures)
-        merged.erase (key);
+    for (const auto& key : erased)
+        withErasures.erase (key);
 
     for (const auto& known : tagsOnDisk)
         if (tags.count (known.first) == 0)
-            merged.erase (known.first);
+            withErasures.erase (known.first);
+
+    auto merged = withErasures;
 
     for (const auto& [key, colour] : tags)
     {
         const auto known = tagsOnDisk.find (key);
 
-        if (known == tagsOnDisk.end() || known->second != colour || pendingTagErasures.contains (key))
+        if (known == tagsOnDisk.end() || known->second != colour || erased.count (key) > 0)
             merged[key] = colour;
     }
 
-    juce::XmlElement document ("ZevraTags");
+    auto result = writeDocument (tagsDocument (merged), file, safexml::kMaxListFileBytes);
 
-    for (const auto& [key, colour] : merged)
+    // Tags too long to be read back are refused rather than shown until the next start; every other
+    // tag stays as it was.
+    if (result == WriteResult::tooLarge)
     {
-        auto* tag = document.createNewChildElement ("Tag");
-        tag->setAttribute ("name", key);
-        tag->setAttribute ("colour", colour);
+        merged = std::move (withErasures);
+        result = writeDocument (tagsDocument (merged), file, safexml::kMaxListFileBytes);
     }
 
-    if (! writeDocument (document, file))
+    if (result != WriteResult::written)
         return;
 
     tags = merged;
@@ -162,25 +206,46 @@ void PresetManager::saveHiddenList()
     if (! onDisk.has_value() && ! setAsideUnreadableFile (file))
         return;
 
-    auto merged = onDisk.value_or (hiddenKeysOnDisk);
+    const auto hiddenHere = setOf (hiddenKeys);
+    const auto knownOnDisk = setOf (hiddenKeysOnDisk);
 
-    for (const auto& key : hiddenKeysOnDisk)
-        if (! hiddenKeys.contains (key))
-            merged.removeString (key);
+    // Keys this instance took off the list, and those saved or imported again, leave the file's list;
+    // the keys it added go on its end. Order and repeated keys of the file are kept.
+    auto removed = setOf (pendingUnhides);
 
-    for (const auto& key : pendingUnhides)
-        merged.removeString (key);
+    for (const auto& key : knownOnDisk)
+        if (hiddenHere.count (key) == 0)
+            removed.insert (key);
+
+    juce::StringArray merged;
+    KeySet inMerged;
+
+    for (const auto& key : onDisk.value_or (hiddenKeysOnDisk))
+    {
+        if (removed.count (key) == 0)
+        {
+            merged.add (key);
+            inMerged.insert (key);
+        }
+    }
+
+    const auto withoutAdditions = merged;
 
     for (const auto& key : hiddenKeys)
-        if (! hiddenKeysOnDisk.contains (key))
-            merged.addIfNotAlreadyThere (key);
+    {
+        if (knownOnDisk.count (key) == 0 && inMerged.insert (key).second)
+            merged.add (key);
+    }
 
-    juce::XmlElement document ("HiddenPresets");
+    auto result = writeDocument (hiddenDocument (merged), file, safexml::kMaxListFileBytes);
 
-    for (const auto& key : merged)
-        document.createNewChildElement ("Preset")->setAttribute ("key", key);
+    if (result == WriteResult::tooLarge)
+    {
+        merged = withoutAdditions;
+        result = writeDocument (hiddenDocument (merged), file, safexml::kMaxListFileBytes);
+    }
 
-    if (! writeDocument (document, file))
+    if (result != WriteResult::written)
         return;
 
     hiddenKeys = merged;
@@ -190,12 +255,19 @@ void PresetManager::saveHiddenList()
 
 void PresetManager::unhidePresets (const juce::StringArray& keys)
 {
-    bool hiddenHere = false;
+    const auto unhidden = setOf (keys);
+    const auto hiddenHere = std::any_of (hiddenKeys.begin(), hiddenKeys.end(),
+                                         [&] (const juce::String& key) { return unhidden.count (key) > 0; });
 
-    for (const auto& key : keys)
+    if (hiddenHere)
     {
-        hiddenHere = hiddenHere || hiddenKeys.contains (key);
-        hiddenKeys.removeString (key);
+        juce::StringArray kept;
+
+        for (const auto& key : hiddenKeys)
+            if (unhidden.count (key) == 0)
+                kept.add (key);
+
+        hiddenKeys = std::move (kept);
     }
 
     if (isMemoryOnly())
@@ -204,13 +276,17 @@ void PresetManager::unhidePresets (const juce::StringArray& keys)
     // Another instance may have hidden one of them since this one read the list.
     const auto onDisk = readHiddenFile (getHiddenFile());
     const auto hiddenOnDisk = onDisk.has_value()
-                              && std::any_of (keys.begin(), keys.end(), [&] (const juce::String& key) { return onDisk->contains (key); });
+                              && std::any_of (onDisk->begin(), onDisk->end(),
+                                              [&] (const juce::String& key) { return unhidden.count (key) > 0; });
 
     if (! hiddenHere && ! hiddenOnDisk)
         return;
 
-    for (const auto& key : keys)
-        pendingUnhides.addIfNotAlreadyThere (key);
+    auto pending = setOf (pendingUnhides);
+
+    for (const auto& key : unhidden)
+        if (pending.insert (key).second)
+            pendingUnhides.add (key);
 
     saveHiddenList();
 }

@@ -1,5 +1,10 @@
 #include "presets/PresetsLocation.h"
 
+#include "presets/PathBytes.h"
+
+#include <cstdlib>
+#include <cstring>
+
 namespace
 {
 bool isUsableFolder (const juce::File& folder)
@@ -10,6 +15,21 @@ bool isUsableFolder (const juce::File& folder)
 
 juce::File defaultPresetsFolderLocation()
 {
+   #if JUCE_LINUX || JUCE_BSD
+    // A home folder whose name is no UTF-8 is taken as its bytes: the framework would make text of them
+    // by decoding, which miscounts them. Its application-data folder there is "~/.config" as well.
+    if (const char* home = std::getenv ("HOME"); home != nullptr
+        && ! juce::CharPointer_UTF8::isValidString (home, (int) std::strlen (home)))
+    {
+        if (home[0] != '/' || std::strcmp (home, "/") == 0)
+            return {};
+
+        return childWithNameBytes (childWithNameBytes (fileWithPathBytes (home), ".config"), "Tolvarine")
+            .getChildFile ("Zevra")
+            .getChildFile ("Presets");
+    }
+   #endif
+
    #if ! JUCE_WINDOWS
     // Without a home the application-data folder would resolve to "/.config".
     if (! isUsableFolder (juce::File::getSpecialLocation (juce::File::userHomeDirectory)))

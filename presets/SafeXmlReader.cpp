@@ -226,7 +226,7 @@ StartTag skipStartTag (Pointer& p)
 
 namespace safexml
 {
-bool isAcceptable (const juce::String& text)
+bool isAcceptable (const juce::String& text, size_t maxBytes)
 {
     // Declarations (DOCTYPE, ENTITY and the like) are refused by the walk itself, wherever markup starts
     // with "<!" other than a comment or CDATA; inside comments, CDATA and attribute values they are text.
@@ -235,7 +235,7 @@ bool isAcceptable (const juce::String& text)
     const auto* bytes = text.toRawUTF8();
     const auto size = std::strlen (bytes);
 
-    if (size > kMaxBytes || ! juce::CharPointer_UTF8::isValidString (bytes, (int) size))
+    if (size > maxBytes || ! juce::CharPointer_UTF8::isValidString (bytes, (int) size))
         return false;
 
     Pointer p (bytes, bytes + size);
@@ -323,9 +323,9 @@ bool isAcceptable (const juce::String& text)
     }
 }
 
-std::unique_ptr<juce::XmlElement> parse (const juce::String& text)
+std::unique_ptr<juce::XmlElement> parse (const juce::String& text, size_t maxBytes)
 {
-    if (! isAcceptable (text))
+    if (! isAcceptable (text, maxBytes))
         return nullptr;
 
     // Parsing from text: the parser then has no file to resolve external references against.
@@ -333,18 +333,18 @@ std::unique_ptr<juce::XmlElement> parse (const juce::String& text)
     return document.getDocumentElement();
 }
 
-std::unique_ptr<juce::XmlElement> parse (const juce::MemoryBlock& bytes)
+std::unique_ptr<juce::XmlElement> parse (const juce::MemoryBlock& bytes, size_t maxBytes)
 {
-    if (bytes.getSize() > kMaxBytes)
+    if (bytes.getSize() > maxBytes)
         return nullptr;
 
-    return parse (juce::String::createStringFromData (bytes.getData(), (int) bytes.getSize()));
+    return parse (juce::String::createStringFromData (bytes.getData(), (int) bytes.getSize()), maxBytes);
 }
 
-std::unique_ptr<juce::XmlElement> readFile (const juce::File& file)
+std::unique_ptr<juce::XmlElement> readFile (const juce::File& file, size_t maxBytes)
 {
-    if (auto bytes = readRegularFileBounded (file, kMaxBytes))
-        return parse (*bytes);
+    if (auto bytes = readRegularFileBounded (file, maxBytes))
+        return parse (*bytes, maxBytes);
 
     return nullptr;
 }

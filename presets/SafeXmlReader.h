@@ -16,16 +16,20 @@ namespace safexml
 // Far above anything the program writes (a preset file is a few kilobytes).
 inline constexpr size_t kMaxBytes = 2 * 1024 * 1024;
 
+// "tags.xml" and "hidden.xml" hold preset keys, and a name read from a preset file can be nearly as large
+// as the file: a list of a few such keys must still be readable.
+inline constexpr size_t kMaxListFileBytes = 16 * 1024 * 1024;
+
 // Our deepest document is four levels (preset, State, PARAMETERS, PARAM).
 inline constexpr int kMaxDepth = 32;
 
 // Checks the text as described above; true when the framework's parser may be given it.
-bool isAcceptable (const juce::String& text);
+bool isAcceptable (const juce::String& text, size_t maxBytes = kMaxBytes);
 
-std::unique_ptr<juce::XmlElement> parse (const juce::String& text);
+std::unique_ptr<juce::XmlElement> parse (const juce::String& text, size_t maxBytes = kMaxBytes);
 
 // Decodes the bytes (UTF-8, or UTF-16 with a byte-order mark) and parses them.
-std::unique_ptr<juce::XmlElement> parse (const juce::MemoryBlock& bytes);
+std::unique_ptr<juce::XmlElement> parse (const juce::MemoryBlock& bytes, size_t maxBytes = kMaxBytes);
 
-std::unique_ptr<juce::XmlElement> readFile (const juce::File& file);
+std::unique_ptr<juce::XmlElement> readFile (const juce::File& file, size_t maxBytes = kMaxBytes);
 } // namespace safexml

@@ -155,9 +155,9 @@ TEST (PluginState, ReadsMissingAndBrokenRootValues)
         { R"(uiScale="-inf")", 1.0f, 1 },
         { R"(uiScale="1e300")", 1.0f, 1 }, // finite, but no float
         { R"(uiScale="abc" currentPreset="abc")", 0.0f, 0 }, // text that is no number reads as 0
-        { R"(currentPreset="9999")", 1.0f, 1 }, // outside the list: kept
-        { R"(currentPreset="-1")", 1.0f, 1 },
-        { R"(currentPreset="99999999999999999999")", 1.0f, 1 },
+        { R"(currentPreset="9999")", 1.0f, -1 }, // outside the list: no current preset
+        { R"(currentPreset="-1")", 1.0f, -1 },
+        { R"(currentPreset="99999999999999999999")", 1.0f, -1 },
         { R"(currentPreset=" +2x")", 1.0f, 2 },
     };
 
@@ -177,6 +177,87 @@ TEST (PluginState, ReadsMissingAndBrokenRootValues)
         EXPECT_NEAR (valueOf (*processor, "ratio"), 0.25f, 1.0e-6f);
         EXPECT_FALSE (processor->presetManager->isModified()); // the snapshot is always retaken
     }
+}
+
+TEST (PluginState, ARestoreNamesThePresetItsStateWasSavedWithOrNone)
+{
+    // The state is saved on "Extra 1" (or on no preset); the instance it comes back to may list other
+    // presets by then, and has its own current preset, "Init", before the restore. Older versions wrote
+    // the index alone; "@name" there stands for the target's index of that preset.
+    struct Case
+    {
+        const char* label;
+        juce::StringArray targetExtras;
+        juce::String root; // empty: the state as saved; "none": saved on no preset; else the root's attributes
+        juce::String expectedKey; // empty: no current preset
+    };
+    const Case cases[] {
+        { "same list", { "Extra 0", "Extra 1", "Extra 2" }, {}, "User/Extra 1" },
+        { "a preset sorting before it was added", { "Aardvark", "Extra 0", "Extra 1", "Extra 2" }, {}, "User/Extra 1" },
+        { "it was deleted", { "Extra 0", "Extra 2" }, {}, {} },
+        { "saved on no preset", { "Extra 0", "Extra 1", "Extra 2" }, "none", {} },
+        { "no key, index inside the list", { "Aardvark", "Extra 0" }, R"(currentPreset="@Extra 0")", "User/Extra 0" },
+        { "no key, index outside the list", { "Extra 0" }, R"(currentPreset="9999")", {} },
+        { "no key, index -1", { "Extra 0" }, R"(currentPreset="-1")", {} },
+        { "a key and no index", { "Aardvark", "Extra 1" }, R"(currentPresetKey="User/Extra 1")", "User/Extra 1" },
+        { "a key no longer listed", { "Extra 0" }, R"(currentPreset="@Extra 0" currentPresetKey="User/Gone")", {} },
+        { "neither: the current preset stays", { "Extra 0" }, R"(uiScale="1")", "Factory/Init" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.label);
+        auto source = makeProcessor();
+        addPresets (*source, 3);
+        moveEveryParameter (*source);
+        source->presetManager->setCurrentIndex (indexOfName (*source->presetManager, "Extra 1", "User"));
+
+        if (c.root == "none")
+            source->presetManager->currentIndex = -1;
+
+        auto target = makeProcessor();
+
+        for (const auto& name : c.targetExtras)
+            target->presetManager->insertSorted ({ name, "Test", "User", {}, {} });
+
+        auto root = c.root;
+
+        for (const auto& name : c.targetExtras)
+            root = root.replace ("@" + name, juce::String (indexOfName (*target->presetManager, name, "User")));
+
+        const auto blob = c.root.isEmpty() || c.root == "none"
+                              ? stateOf (*source)
+                              : blobOf ("<PARAMETERS " + root + R"(><PARAM id="ratio" value="0.25"/></PARAMETERS>)");
+
+        ASSERT_EQ (target->presetManager->getPresetName (target->presetManager->getCurrentIndex()), "Init");
+        restore (*target, blob);
+
+        auto& presets = *target->presetManager;
+        EXPECT_EQ (presets.getPresetKey (presets.getCurrentIndex()), c.expectedKey);
+        EXPECT_FALSE (presets.isModified());
+    }
+}
+
+TEST (PluginState, OfTwoPresetsSharingAKeyTheOneSavedOnIsRestored)
+{
+    const auto withTwins = []
+    {
+        auto processor = makeProcessor();
+
+        for (int i = 0; i < 2; ++i)
+            processor->presetManager->insertSorted ({ "Twin", "Test", "User", {}, {} });
+
+        return processor;
+    };
+
+    auto source = withTwins();
+    const auto second = indexOfName (*source->presetManager, "Twin", "User") + 1;
+    ASSERT_EQ (source->presetManager->getPresetKey (second), "User/Twin");
+    source->presetManager->setCurrentIndex (second);
+
+    auto target = withTwins();
+    restore (*target, stateOf (*source));
+    EXPECT_EQ (target->presetManager->getCurrentIndex(), second);
 }
 
 TEST (PluginState, NonFiniteParameterValuesTakeTheDefault)
@@ -318,11 +399,13 @@ TEST (PluginState, RefusedBlobsChangeNothing)
 TEST (PluginState, ASecondSaveWritesTheCurrentIndexAndScaleAgain)
 {
     auto processor = makeProcessor();
-    restore (*processor, blobOf (R"(<PARAMETERS currentPreset="9999" uiScale="2.0"/>)"));
+    restore (*processor, blobOf (R"(<PARAMETERS currentPreset="1" currentPresetKey="Elsewhere/Gone" uiScale="2.0"/>)"));
+    processor->presetManager->setCurrentIndex (2);
 
     const auto xml = xmlOf (stateOf (*processor));
     ASSERT_NE (xml, nullptr);
-    EXPECT_EQ (xml->getIntAttribute ("currentPreset"), 0);
+    EXPECT_EQ (xml->getIntAttribute ("currentPreset"), 2);
+    EXPECT_EQ (xml->getStringAttribute ("currentPresetKey"), processor->presetManager->getPresetKey (2));
     EXPECT_EQ (xml->getDoubleAttribute ("uiScale"), 2.0);
 }
 

@@ -425,6 +425,79 @@ TEST (PresetFolder, NamesOnDiskThatEndInsideACharacterAreReadAsWholeCharacters)
     EXPECT_TRUE (rig.presetsFolder().getChildFile (juce::String (L"Pack \uFFFD/Lead \uFFFD.xml")).existsAsFile());
 }
 
+TEST (PresetFolder, AnImportedBankNeverTakesTheBuiltInBanksName)
+{
+    ManagerRig rig;
+    const auto source = rig.temp / "Factory";
+    writeText (source.getChildFile ("Init.xml"), presetText ("Init", R"(<PARAMETERS><PARAM id="ratio" value="0.25"/></PARAMETERS>)"));
+
+    // Imported twice: still one bank, beside the built-in one.
+    ASSERT_EQ (rig.manager->importBank (source), 1);
+    ASSERT_EQ (rig.manager->importBank (source), 1);
+    EXPECT_EQ (rig.manager->getBankNames(), juce::StringArray ({ "Factory", "User", "Factory 2" }));
+
+    // Tagging one Init leaves the other alone; deleting the built-in one hides only it.
+    const auto imported = indexOfName (*rig.manager, "Init", "Factory 2");
+    ASSERT_GE (imported, 0);
+    rig.manager->setPresetTag (imported, 3);
+    EXPECT_EQ (rig.manager->getPresetTag (indexOfName (*rig.manager, "Init", "Factory")), 0);
+    ASSERT_TRUE (rig.manager->deletePreset (indexOfName (*rig.manager, "Init", "Factory")));
+
+    rig.reopen();
+    EXPECT_EQ (indexOfName (*rig.manager, "Init", "Factory"), -1);
+    const auto listed = indexOfName (*rig.manager, "Init", "Factory 2");
+    ASSERT_GE (listed, 0);
+    EXPECT_EQ (rig.manager->getPresetTag (listed), 3);
+    rig.manager->loadPreset (listed);
+    EXPECT_NEAR (valueOf (*rig.processor, "ratio"), 0.25f, 1.0e-6f);
+}
+
+TEST (PresetFolder, TagsAndHiddenKeysOfLongNamesAreReadBackAfterARestart)
+{
+    // Names from an imported bank can be nearly as long as a preset file may be. Quotes are stored as
+    // they are in the bank's file but escaped six times longer in the lists.
+    const auto longName = [] (const juce::String& unit, int count) { return juce::String::repeatedString (unit, count); };
+    const auto presetWithName = [] (const juce::String& name)
+    {
+        return "<ZevraPreset name='" + name + "' category='Long'><State><PARAMETERS/></State></ZevraPreset>";
+    };
+
+    ManagerRig rig;
+    const juce::String names[] { longName ("a", 1100000), longName ("b", 1100000), longName ("\"", 1450000),
+                                 longName ("\"", 1450000) + "x" };
+
+    for (int i = 0; i < 4; ++i)
+        writeText (rig.presetsFolder().getChildFile ("Long/" + juce::String (i) + ".xml"), presetWithName (names[i]));
+
+    rig.reopen();
+    const auto indexOf = [&rig] (const juce::String& name) { return indexOfName (*rig.manager, name, "Long"); };
+
+    // Two names of a million characters, both tagged: the list outgrows what a preset file may be.
+    rig.manager->setPresetTag (indexOf (names[0]), 1);
+    rig.manager->setPresetTag (indexOf (names[1]), 2);
+    ASSERT_GT (rig.presetsFolder().getChildFile ("tags.xml").getSize(), (juce::int64) safexml::kMaxBytes);
+
+    // A tag whose key would make the list larger than its reader takes is refused; the others stay.
+    rig.manager->setPresetTag (indexOf (names[2]), 3);
+    rig.manager->setPresetTag (indexOf (names[3]), 4);
+    EXPECT_EQ (rig.manager->getPresetTag (indexOf (names[3])), 0);
+
+    // The same for the hidden list: files gone since the scan are hidden under their long keys.
+    for (int i : { 1, 0 })
+    {
+        rig.presetsFolder().getChildFile ("Long/" + juce::String (i) + ".xml").deleteFile();
+        ASSERT_TRUE (rig.manager->deletePreset (indexOf (names[i])));
+    }
+
+    ASSERT_GT (rig.presetsFolder().getChildFile ("hidden.xml").getSize(), (juce::int64) safexml::kMaxBytes);
+
+    rig.reopen();
+    EXPECT_EQ (rig.manager->getPresetTag (indexOf (names[2])), 3);
+    EXPECT_EQ (rig.manager->getPresetTag (indexOf (names[3])), 0);
+    const juce::String hidden[] { "Long/" + names[1], "Long/" + names[0] };
+    EXPECT_EQ (rig.manager->hiddenKeys, juce::StringArray (hidden, 2));
+}
+
 TEST (PresetFolder, ImportDoesNotFollowSymbolicLinksAroundALoop)
 {
     ManagerRig rig;
@@ -692,7 +765,7 @@ TEST (PresetFolder, AListFileThatCannotBeReadIsSetAsideNotOverwritten)
 {
     const juce::String tagsText = R"(<ZevraTags><Tag name="User/Kept" colour="2"/></ZevraTags>)";
     const juce::String hiddenText = R"(<HiddenPresets><Preset key="Factory/Kept"/></HiddenPresets>)";
-    const auto padding = "<!--" + juce::String::repeatedString ("x", (int) safexml::kMaxBytes) + "-->";
+    const auto padding = "<!--" + juce::String::repeatedString ("x", (int) safexml::kMaxListFileBytes) + "-->";
 
     struct Case { const char* label; juce::String tags, hidden; bool writeOnly; };
     const Case cases[] {

@@ -299,20 +299,82 @@ TEST (PresetManager, AppliesOnlyWellFormedPresetFiles)
     EXPECT_NEAR (valueOf (processor, "ratio"), 0.9f, 1.0e-6f);
 }
 
-TEST (PresetManager, ABrokenPresetFileStillBecomesCurrentAndUnmodified)
+TEST (PresetManager, APresetThatCannotBeReadChangesNothingAndTheListShowsTheDisk)
+{
+    // "Mine" is saved at master -13 dB, then its file is changed outside the plug-in; master is -2 dB
+    // when the user asks for "Mine" from the list as it was.
+    struct Case { const char* label; juce::String renamedTo; bool broken; };
+    const Case cases[] {
+        { "renamed, the name inside kept", "Renamed.xml", false },
+        { "removed", {}, false },
+        { "broken", {}, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.label);
+        ManagerRig rig;
+        auto& manager = *rig.manager;
+        setValue (*rig.processor, "master", -13.0f);
+        ASSERT_TRUE (manager.saveUserPreset ("Mine"));
+        const auto file = manager.presets[(size_t) manager.getCurrentIndex()].file;
+        manager.loadPreset (indexOfName (manager, "Init", "Factory"));
+
+        if (c.renamedTo.isNotEmpty())
+            ASSERT_TRUE (file.moveFileTo (rig.userFolder().getChildFile (c.renamedTo)));
+        else if (c.broken)
+            writeText (file, "<ZevraPreset name=\"Mine\"><State>");
+        else
+            ASSERT_TRUE (file.deleteFile());
+
+        setValue (*rig.processor, "master", -2.0f);
+        manager.loadPreset (indexOfName (manager, "Mine", "User"));
+
+        EXPECT_NEAR (valueOf (*rig.processor, "master"), -2.0f, 1.0e-5f);
+        EXPECT_EQ (manager.getPresetKey (manager.getCurrentIndex()), "Factory/Init");
+        EXPECT_TRUE (manager.isModified());
+
+        // Read again: the renamed file is "Mine" where it now lies, and loads; the others are gone.
+        const auto mine = indexOfName (manager, "Mine", "User");
+        ASSERT_EQ (mine >= 0, c.renamedTo.isNotEmpty());
+
+        if (mine >= 0)
+        {
+            manager.loadPreset (mine);
+            EXPECT_EQ (manager.getCurrentIndex(), mine);
+            EXPECT_NEAR (valueOf (*rig.processor, "master"), -13.0f, 1.0e-5f);
+            EXPECT_FALSE (manager.isModified());
+        }
+    }
+}
+
+TEST (PresetManager, DeletingAnEntryWhoseFileWentHidesNoFileCarryingItsName)
 {
     ManagerRig rig;
     auto& manager = *rig.manager;
-    const auto file = rig.userFolder().getChildFile ("Broken.xml");
-    writeText (file, "<ZevraPreset name=\"Broken\"><State>");
-    manager.insertSorted ({ "Broken", "User", "User", file, {} });
+    ASSERT_TRUE (manager.saveUserPreset ("Mine"));
+    manager.setPresetTag (indexOfName (manager, "Mine", "User"), 2);
 
-    setValue (*rig.processor, "ratio", 0.9f);
-    manager.loadPreset (indexOfName (manager, "Broken", "User"));
+    // Renamed outside the plug-in while its old entry is listed; the user deletes that entry.
+    const auto renamed = rig.userFolder().getChildFile ("Renamed.xml");
+    ASSERT_TRUE (rig.userFolder().getChildFile ("Mine.xml").moveFileTo (renamed));
+    ASSERT_TRUE (manager.deletePreset (indexOfName (manager, "Mine", "User")));
 
-    EXPECT_EQ (manager.getPresetName (manager.getCurrentIndex()), "Broken");
-    EXPECT_NEAR (valueOf (*rig.processor, "ratio"), 0.9f, 1.0e-6f);
-    EXPECT_FALSE (manager.isModified());
+    // The renamed file is listed as itself, keeps its tag, and is hidden nowhere.
+    EXPECT_TRUE (renamed.existsAsFile());
+
+    const auto expectListedAsItself = [&renamed] (const PresetManager& instance)
+    {
+        const auto mine = indexOfName (instance, "Mine", "User");
+        ASSERT_GE (mine, 0);
+        EXPECT_EQ (instance.presets[(size_t) mine].file, renamed);
+        EXPECT_EQ (instance.getPresetTag (mine), 2);
+        EXPECT_TRUE (instance.hiddenKeys.isEmpty());
+    };
+
+    expectListedAsItself (manager);
+    rig.reopen();
+    expectListedAsItself (*rig.manager);
 }
 
 TEST (PresetManager, SavesAUserPresetAndOverwritesItUnderTheSameName)

@@ -6,6 +6,7 @@
 #include "support/MessagePump.h"
 #include "support/MouseDriver.h"
 #include "support/HeapHooks.h"
+#include "support/PresetTestSupport.h"
 #include "support/ScopedHome.h"
 #include "ui/controls/CompleteGesture.h"
 
@@ -286,6 +287,51 @@ TEST (EditorWindow, ThePresetNameIsMarkedOnceTheSoundMovesAndLosesItOnLoad)
     w.setRaw ("tone", 0.1f);
     w.editor->updatePresetNameLabel();
     EXPECT_EQ (w.editor->getPresetNameText(), "---");
+}
+
+TEST (EditorWindow, ARestoredOrFailedSoundNeverCarriesAnotherPresetsName)
+{
+    const auto home = createUniqueTempFolder ("zevra-editor-restore");
+    {
+        const ScopedHome scopedHome (home.getFullPathName());
+        juce::MemoryBlock onMine, onNone;
+        {
+            // A project saved on "Mine"; then "Aardvark" is saved, which sorts before it, and a second
+            // project is saved on no preset.
+            ZevraAudioProcessor source;
+            source.apvts.getParameter ("master")->setValueNotifyingHost (source.apvts.getParameter ("master")->convertTo0to1 (-13.0f));
+            ASSERT_TRUE (source.presetManager->saveUserPreset ("Mine"));
+            source.getStateInformation (onMine);
+            ASSERT_TRUE (source.presetManager->saveUserPreset ("Aardvark"));
+            source.presetManager->currentIndex = -1;
+            source.getStateInformation (onNone);
+        }
+
+        OpenEditor w;
+        const auto restore = [&w] (const juce::MemoryBlock& state)
+        {
+            w.processor->setStateInformation (state.getData(), (int) state.getSize());
+            tickUntilRefreshed (*w.editor, [] { return false; });
+            return w.editor->getPresetNameText();
+        };
+
+        EXPECT_EQ (restore (onMine), "Mine");
+        EXPECT_EQ (restore (onNone), "---");
+
+        // The user asks for "Mine" after its file was renamed outside the plug-in: nothing loads, and
+        // the header keeps the sound's own name, marked, instead of naming it "Mine".
+        restore (onMine);
+        auto& presets = *w.processor->presetManager;
+        const auto mine = presets.getCurrentIndex();
+        const auto file = presets.presets[(size_t) mine].file;
+        ASSERT_TRUE (file.moveFileTo (file.getSiblingFile ("Renamed.xml")));
+        presets.loadPreset (indexOfName (presets, "Init", "Factory"));
+        w.setRaw ("master", -2.0f);
+        w.editor->onBrowserPresetSelected (mine);
+        EXPECT_EQ (w.editor->getPresetNameText(), "Init *");
+        EXPECT_NEAR (w.raw ("master"), -2.0f, 1.0e-5f);
+    }
+    home.deleteRecursively();
 }
 
 TEST (EditorWindow, OpenWindowsShareOneRefreshCount)

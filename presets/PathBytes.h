@@ -1,0 +1,36 @@
+#pragma once
+
+// Paths in the presets folder taken as the bytes they are on disk. A name on disk need not be UTF-8
+// (a Latin-1 "Café" folder, a home folder from another system), and the framework walks such a path
+// by the length each lead byte announces: its parent of ".../B\xF0/p.xml" is ".../B\xF0/p.", whose
+// parent is itself. Everything here looks at bytes only, so such paths stay listable, readable,
+// writable and deletable.
+
+#include <juce_core/juce_core.h>
+
+#include <string>
+
+std::string pathBytesOf (const juce::File& file);
+
+// A File holding exactly these bytes as its path.
+juce::File fileWithPathBytes (const std::string& bytes);
+
+// The path up to its last separator; the root's parent is the root.
+juce::File parentFolderOf (const juce::File& file);
+
+// The child of the folder with this name, given as bytes (as a directory listing returns it).
+juce::File childWithNameBytes (const juce::File& folder, const std::string& name);
+
+// True when the last component of the path is exactly this name.
+bool hasFileName (const juce::File& file, const char* name);
+
+// True when the file lies strictly below the folder by its path: the folder's path, a separator, then
+// plain names only (no empty, "." or ".." component).
+bool isInsideFolder (const juce::File& file, const juce::File& folder);
+
+// Makes the folder and any missing parents; true when the folder exists afterwards.
+bool createFolderWithParents (const juce::File& folder);
+
+// Replaces the file's content as a whole: written to a hidden file beside it, then renamed over it, so
+// a reader sees the old content or the new, never a part. False when nothing was replaced.
+bool replaceFileContent (const juce::File& file, const void* data, size_t size);
