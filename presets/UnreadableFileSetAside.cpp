@@ -1,6 +1,9 @@
 #include "presets/UnreadableFileSetAside.h"
 
+#include "presets/PathBytes.h"
+
 #include <cstdio>
+#include <string>
 
 #if JUCE_LINUX
  #include <cerrno>
@@ -38,14 +41,17 @@ bool renameWithoutReplacing (const juce::File& from, const juce::File& to)
 
 bool setAsideUnreadableFile (const juce::File& file)
 {
-    const auto name = file.getFileName() + ".unreadable";
+    // Named from the path's bytes: the folder's own name need not be UTF-8.
+    const auto path = pathBytesOf (file);
+    const auto name = path.substr (path.find_last_of ((char) juce::File::getSeparatorChar()) + 1) + ".unreadable";
+    const auto folder = parentFolderOf (file);
 
     for (int n = 1; n <= kMaxSetAsideNumber; ++n)
     {
         if (! isPresent (file))
             return true;
 
-        const auto destination = file.getSiblingFile (n == 1 ? name : name + "-" + juce::String (n));
+        const auto destination = childWithNameBytes (folder, n == 1 ? name : name + "-" + std::to_string (n));
 
         if (isPresent (destination))
             continue;

@@ -72,8 +72,10 @@ TEST (UndecodablePaths, PresetsUnderANameThatIsNoUtf8StayUsable)
         EXPECT_EQ (manager->getCurrentIndex(), mine);
         EXPECT_NEAR (valueOf (*processor, "ratio"), 0.25f, 1.0e-6f);
 
-        // Tagged, also after a restart.
+        // Tagged, also after a restart; a tags file that cannot be read is set aside beside itself.
+        writeBytes (presetsPath + "/tags.xml", "<ZevraTags>");
         manager->setPresetTag (mine, 4);
+        EXPECT_TRUE (existsAt (presetsPath + "/tags.xml.unreadable"));
         reopen();
         mine = indexOfName (*manager, "Mine", c.bank);
         ASSERT_GE (mine, 0);
