@@ -116,10 +116,20 @@ TEST (UndecodablePaths, ImportsTakeEveryFileOfEverySubFolder)
         writeBytes (source + "/a.xml", presetText ("A"));
         writeBytes (source + "/sub/b.xml", presetText ("B"));
         writeBytes (source + "/sub/\xe9/c.xml", presetText ("C"));
+        // Overlong forms, which a decoder counts as fewer bytes than they take.
+        std::string overlong;
 
-        EXPECT_EQ (rig.manager->importBank (fileWithPathBytes (source)), 3);
+        for (int i = 0; i < 12; ++i)
+            overlong += "\xc1\xbf";
 
-        for (const auto* name : { "A", "B", "C" })
+        writeBytes (source + "/sub/" + overlong + ".xml", presetText ("D"));
+
+        EXPECT_EQ (rig.manager->importBank (fileWithPathBytes (source)), 4);
+
+        for (const auto* name : { "A", "B", "C", "D" })
             EXPECT_GE (indexOfName (*rig.manager, name, c.bank), 0) << name;
+
+        // The framework's own removal of the temporary folder would list those names itself.
+        std::filesystem::remove_all (source);
     }
 }
