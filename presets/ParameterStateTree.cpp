@@ -8,7 +8,10 @@ juce::ValueTree treeFromXml (const juce::XmlElement& xml)
 {
     juce::ValueTree tree (xml.getTagName());
 
-    for (int i = 0; i < xml.getNumAttributes(); ++i)
+    // Each attribute read by index, and each property set, walks the element's earlier ones: cheap only
+    // because the safe reader bounds an element's attributes. The framework's one-pass reading would also
+    // turn a "base64:" attribute into a block of whatever size its text names.
+    for (int i = 0, count = xml.getNumAttributes(); i < count; ++i)
         tree.setProperty (xml.getAttributeName (i), xml.getAttributeValue (i), nullptr);
 
     for (auto* child : xml.getChildIterator())

@@ -3,11 +3,16 @@
 #include "presets/BoundedFileRead.h"
 
 #include <cstring>
+#include <string_view>
+#include <unordered_set>
 
 // The check below walks the text the way the framework's parser does, but without recursion and
 // stricter: anything it is unsure of is refused. Two things matter for safety. The nesting depth it
 // counts must never be lower than the parser's (the parser recurses once per level), and no text
 // may reach the parser's entity expansion, which can re-parse an unknown "&...;" as markup.
+//
+// For time: a new name costs as many steps as the framework's pool holds names, an attribute as many as
+// its element has attributes (reading it by index, setting it as a property): both are bounded.
 namespace
 {
 // A position in the text that never moves past the text's terminating zero, and reads as zero there,
@@ -43,6 +48,7 @@ public:
     }
 
     bool operator!= (const Pointer& other) const { return position != other.position; }
+    const char* getAddress() const { return position; }
 
 private:
     const char* position;
@@ -174,17 +180,37 @@ bool skipQuoted (Pointer& p)
     }
 }
 
-enum class StartTag { opened, empty, malformed };
+// The distinct element and attribute names of one document.
+class Names
+{
+public:
+    // Skips the name at p; false when it is one new name too many.
+    bool skip (Pointer& p)
+    {
+        const auto start = p;
+
+        while (isNameChar (*p))
+            ++p;
+
+        seen.emplace (start.getAddress(), (size_t) (p.getAddress() - start.getAddress()));
+        return seen.size() <= (size_t) safexml::kMaxNames;
+    }
+
+private:
+    std::unordered_set<std::string_view> seen;
+};
+
+enum class StartTag { opened, empty, refused };
 
 // At '<' followed by a name character: the name, then attributes separated by white space.
-StartTag skipStartTag (Pointer& p)
+StartTag skipStartTag (Pointer& p, Names& names)
 {
     ++p;
 
-    while (isNameChar (*p))
-        ++p;
+    if (! names.skip (p))
+        return StartTag::refused;
 
-    for (;;)
+    for (int attributes = 0;; ++attributes)
     {
         const auto spaced = skipWhitespace (p);
         const auto c = *p;
@@ -192,7 +218,7 @@ StartTag skipStartTag (Pointer& p)
         if (c == '/')
         {
             if (p[1] != '>')
-                return StartTag::malformed;
+                return StartTag::refused;
 
             p += 2;
             return StartTag::empty;
@@ -204,22 +230,19 @@ StartTag skipStartTag (Pointer& p)
             return StartTag::opened;
         }
 
-        if (! spaced || ! isNameChar (c))
-            return StartTag::malformed;
-
-        while (isNameChar (*p))
-            ++p;
+        if (! spaced || ! isNameChar (c) || attributes == safexml::kMaxAttributes || ! names.skip (p))
+            return StartTag::refused;
 
         skipWhitespace (p);
 
         if (*p != '=')
-            return StartTag::malformed;
+            return StartTag::refused;
 
         ++p;
         skipWhitespace (p);
 
         if ((*p != '"' && *p != '\'') || ! skipQuoted (p))
-            return StartTag::malformed;
+            return StartTag::refused;
     }
 }
 } // namespace
@@ -239,6 +262,7 @@ bool isAcceptable (const juce::String& text, size_t maxBytes)
         return false;
 
     Pointer p (bytes, bytes + size);
+    Names names;
     int depth = 0;
 
     for (;;)
@@ -306,9 +330,9 @@ bool isAcceptable (const juce::String& text, size_t maxBytes)
             if (! isNameChar (p[1]))
                 return false;
 
-            switch (skipStartTag (p))
+            switch (skipStartTag (p, names))
             {
-                case StartTag::malformed:
+                case StartTag::refused:
                     return false;
                 case StartTag::empty:
                     if (depth == 0)
@@ -327,6 +351,10 @@ std::unique_ptr<juce::XmlElement> parse (const juce::String& text, size_t maxByt
 {
     if (! isAcceptable (text, maxBytes))
         return nullptr;
+
+    // The pool frees unused names only every thirty seconds: without this, a folder of documents with
+    // names of their own would cost as if it were one document with all their names.
+    juce::StringPool::getGlobalPool().garbageCollect();
 
     // Parsing from text: the parser then has no file to resolve external references against.
     juce::XmlDocument document (text);

@@ -4,8 +4,9 @@
 // banks and host state blobs. Text is refused before the framework's parser sees it when it is too
 // large, is not whole UTF-8 characters (walking a cut character steps past the end of the text), holds
 // a DOCTYPE or ENTITY declaration (never written here; the parser can recurse without end on a
-// self-referencing entity and follows external references), nests too deeply, or is malformed in a
-// way the parser would skip over. Files are read only when they are regular files within the size bound.
+// self-referencing entity and follows external references), nests too deeply, uses too many distinct
+// names, has an element with too many attributes, or is malformed in a way the parser would skip over.
+// Files are read only when they are regular files within the size bound.
 
 #include <juce_core/juce_core.h>
 
@@ -22,6 +23,11 @@ inline constexpr size_t kMaxListFileBytes = 16 * 1024 * 1024;
 
 // Our deepest document is four levels (preset, State, PARAMETERS, PARAM).
 inline constexpr int kMaxDepth = 32;
+
+// Our elements carry at most four attributes, and one document of ours uses about a dozen distinct element
+// and attribute names (a tags file of any length uses four).
+inline constexpr int kMaxAttributes = 64;
+inline constexpr int kMaxNames = 256;
 
 // Checks the text as described above; true when the framework's parser may be given it.
 bool isAcceptable (const juce::String& text, size_t maxBytes = kMaxBytes);

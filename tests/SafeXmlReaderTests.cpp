@@ -18,6 +18,29 @@ juce::String nested (int depth)
 {
     return juce::String::repeatedString ("<a>", depth) + juce::String::repeatedString ("</a>", depth);
 }
+
+// One element with the given number of attributes, named a0, a1, ... or all named a.
+juce::String attributes (int count, bool distinctNames)
+{
+    juce::String text ("<e");
+
+    for (int i = 0; i < count; ++i)
+        text << " a" << (distinctNames ? juce::String (i) : juce::String()) << "=\"\"";
+
+    return text + "/>";
+}
+
+// A document of the given number of distinct names: the root "r", then children named c0, c1, ... or
+// children "c" with one attribute each, named a0, a1, ...
+juce::String names (int count, bool asAttributes)
+{
+    juce::String text ("<r>");
+
+    for (int i = 0; i < count - (asAttributes ? 2 : 1); ++i)
+        text << (asAttributes ? "<c a" : "<c") << i << (asAttributes ? "=\"\"/>" : "/>");
+
+    return text + "</r>";
+}
 } // namespace
 
 TEST (SafeXmlReader, LetsThroughWhatTheProgramWritesAndPlainHandEdits)
@@ -38,6 +61,12 @@ TEST (SafeXmlReader, LetsThroughWhatTheProgramWritesAndPlainHandEdits)
         "<a><!-- <!entity x \"y\"> <!DOCTYPE a> --></a>",
         "<a><![CDATA[<!ENTITY x \"y\">]]></a>",
         "<a b=\"<!ENTITY x 'y'>\" c='&lt;!DOCTYPE a&gt;'/>",
+        attributes (safexml::kMaxAttributes, true),
+        attributes (safexml::kMaxAttributes, false),
+        names (safexml::kMaxNames, false),
+        names (safexml::kMaxNames, true),
+        // A tags file of many tags uses four names however many tags it holds.
+        "<ZevraTags>" + juce::String::repeatedString ("<Tag name=\"User/A preset\" colour=\"2\"/>", 50000) + "</ZevraTags>",
     };
 
     for (const auto& text : cases)
@@ -82,6 +111,11 @@ TEST (SafeXmlReader, RefusesWhatTheParserMishandles)
         { "too deep", nested (safexml::kMaxDepth + 1) },
         { "far too deep", nested (200000) },
         { "too large", "<a b=\"" + juce::String::repeatedString ("x", (int) safexml::kMaxBytes) + "\"/>" },
+        { "too many attributes", attributes (safexml::kMaxAttributes + 1, true) },
+        { "too many attributes of one name", attributes (safexml::kMaxAttributes + 1, false) },
+        { "400,000 attributes in 2 MB", "<PARAMETERS" + juce::String::repeatedString (" a=\"\"", 400000) + "/>" },
+        { "too many element names", names (safexml::kMaxNames + 1, false) },
+        { "too many attribute names", names (safexml::kMaxNames + 1, true) },
         { "empty", "" },
     };
 
