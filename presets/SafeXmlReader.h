@@ -5,8 +5,9 @@
 // large, is not whole UTF-8 characters (walking a cut character steps past the end of the text), holds
 // a DOCTYPE or ENTITY declaration (never written here; the parser can recurse without end on a
 // self-referencing entity and follows external references), nests too deeply, uses too many distinct
-// names, has an element with too many attributes, or is malformed in a way the parser would skip over.
-// Files are read only when they are regular files within the size bound.
+// names, has an element with too many attributes or with one attribute name twice, or is malformed in a
+// way the parser would skip over. Files are read only when they are regular files within the size bound.
+// Reading takes time linear in the size of the text.
 
 #include <juce_core/juce_core.h>
 

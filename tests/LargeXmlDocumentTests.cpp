@@ -98,3 +98,17 @@ TEST (LargeXmlDocument, TagsAndHiddenListsOfManyEntriesStayReadable)
     ASSERT_EQ (rig.manager->hiddenKeys.size(), count);
     EXPECT_EQ (rig.manager->hiddenKeys[count - 1], "Bank/Preset 19999");
 }
+
+TEST (LargeXmlDocument, ALongNameOfEscapedCharactersIsListedAndTaggedAgain)
+{
+    // The writer escapes each of these characters, so the files hold 100,000 references in one value.
+    const auto name = juce::String::repeatedString (juce::CharPointer_UTF8 ("\xe3\x81\x82"), 99999) + "&";
+    ManagerRig rig;
+    ASSERT_TRUE (rig.manager->saveUserPreset (name));
+    rig.manager->setPresetTag (rig.manager->getCurrentIndex(), 4);
+    rig.reopen();
+
+    const auto index = indexOfName (*rig.manager, name, "User");
+    ASSERT_GE (index, 0);
+    EXPECT_EQ (rig.manager->getPresetTag (index), 4);
+}

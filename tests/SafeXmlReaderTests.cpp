@@ -62,7 +62,6 @@ TEST (SafeXmlReader, LetsThroughWhatTheProgramWritesAndPlainHandEdits)
         "<a><![CDATA[<!ENTITY x \"y\">]]></a>",
         "<a b=\"<!ENTITY x 'y'>\" c='&lt;!DOCTYPE a&gt;'/>",
         attributes (safexml::kMaxAttributes, true),
-        attributes (safexml::kMaxAttributes, false),
         names (safexml::kMaxNames, false),
         names (safexml::kMaxNames, true),
         // A tags file of many tags uses four names however many tags it holds.
@@ -112,7 +111,7 @@ TEST (SafeXmlReader, RefusesWhatTheParserMishandles)
         { "far too deep", nested (200000) },
         { "too large", "<a b=\"" + juce::String::repeatedString ("x", (int) safexml::kMaxBytes) + "\"/>" },
         { "too many attributes", attributes (safexml::kMaxAttributes + 1, true) },
-        { "too many attributes of one name", attributes (safexml::kMaxAttributes + 1, false) },
+        { "an attribute name twice", attributes (2, false) },
         { "400,000 attributes in 2 MB", "<PARAMETERS" + juce::String::repeatedString (" a=\"\"", 400000) + "/>" },
         { "too many element names", names (safexml::kMaxNames + 1, false) },
         { "too many attribute names", names (safexml::kMaxNames + 1, true) },
@@ -123,6 +122,31 @@ TEST (SafeXmlReader, RefusesWhatTheParserMishandles)
     {
         EXPECT_FALSE (safexml::isAcceptable (c.text)) << c.label;
         EXPECT_EQ (safexml::parse (c.text), nullptr) << c.label;
+    }
+}
+
+TEST (SafeXmlReader, ReadsReferencesInValuesAsTheFrameworkDoes)
+{
+    // The writer escapes every character outside ASCII; the reader decodes such values itself.
+    juce::XmlElement preset ("ZevraPreset");
+    preset.setAttribute ("name", juce::String::repeatedString (juce::CharPointer_UTF8 ("\xe3\x81\x82 & <\"\xf0\x9f\x98\x80\"> '\t"), 1000));
+    preset.setAttribute ("category", "User");
+    preset.createNewChildElement ("State")->createNewChildElement ("PARAMETERS")->setAttribute ("currentPresetKey", juce::CharPointer_UTF8 ("Caf\xc3\xa9/\xc3\x89t\xc3\xa9"));
+
+    const juce::String cases[] {
+        preset.toString(),
+        // Values with and without references among text, comments and CDATA, so that every value finds its element.
+        R"(<r a="x&amp;y" b='&apos;&#39;&#x27;' c="plain"><!-- <q z="&amp;"/> --><s d="&#x1F600;">text &amp; more<![CDATA[<t e="&amp;"/>]]>)"
+        R"(<t/><u e="&lt;&GT;" f="&Quot;"/></s><v g="&Amp;&#0065;&#X41;"/>tail</r>)",
+    };
+
+    for (const auto& text : cases)
+    {
+        const auto framework = juce::parseXML (text);
+        const auto parsed = safexml::parse (text);
+        ASSERT_NE (framework, nullptr);
+        ASSERT_NE (parsed, nullptr) << text;
+        EXPECT_TRUE (parsed->isEquivalentTo (framework.get(), false)) << parsed->toString() << "\n" << framework->toString();
     }
 }
 
