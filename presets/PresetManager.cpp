@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <set>
 
 namespace
 {
@@ -369,17 +370,23 @@ bool PresetManager::isModified() const
 
 juce::StringArray PresetManager::getBankNames() const
 {
-    juce::StringArray others;
+    // A set, not a search of the list per preset: a folder may hold thousands of banks.
+    std::set<juce::String> others;
 
     for (const auto& entry : presets)
         if (entry.bank != "Factory" && entry.bank != "User")
-            others.addIfNotAlreadyThere (entry.bank);
+            others.insert (entry.bank);
 
-    std::sort (others.begin(), others.end(),
-               [] (const juce::String& a, const juce::String& b) { return a.compareIgnoreCase (b) < 0; });
+    juce::StringArray sorted;
+
+    for (const auto& bank : others)
+        sorted.add (bank);
+
+    std::stable_sort (sorted.begin(), sorted.end(),
+                      [] (const juce::String& a, const juce::String& b) { return a.compareIgnoreCase (b) < 0; });
 
     juce::StringArray result { "Factory", "User" };
-    result.addArray (others);
+    result.addArray (sorted);
     return result;
 }
 
