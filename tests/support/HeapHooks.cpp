@@ -40,6 +40,21 @@ void operator delete[] (void* block) noexcept { release (block); }
 void operator delete (void* block, std::size_t) noexcept { release (block); }
 void operator delete[] (void* block, std::size_t) noexcept { release (block); }
 
+// The forms that return null instead of throwing (the standard library's temporary buffers use them):
+// left to the runtime, their blocks would come back through the delete above from another allocator.
+void* operator new (std::size_t size, const std::nothrow_t&) noexcept
+{
+    try { return allocate (size); } catch (...) { return nullptr; }
+}
+
+void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept
+{
+    try { return allocate (size); } catch (...) { return nullptr; }
+}
+
+void operator delete (void* block, const std::nothrow_t&) noexcept { release (block); }
+void operator delete[] (void* block, const std::nothrow_t&) noexcept { release (block); }
+
 namespace zevratest
 {
 ScopedAllocationCounter::ScopedAllocationCounter()
