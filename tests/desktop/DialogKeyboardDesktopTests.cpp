@@ -2,15 +2,21 @@
 // Return, typed through the window's peer in any order, never reach the "<", preset-name and ">" buttons
 // under them, nor does the window regaining the focus hand it to them, so no preset loads and no parameter
 // is written behind the user's back. Nor does a click on the page or on a preset button leave the keyboard
-// with a button. A press of the preset name that arrives after the host hid the window opens nothing.
+// with a button. A press of the preset name that arrives after the host hid the window opens nothing. A value
+// typed into a knob's field and left open when a preset loads from the window goes to the sound it was typed
+// for, never into the preset that replaces it.
 
 #include "engine/ZevraAudioProcessor.h"
 #include "presets/PresetManager.h"
 #include "support/DesktopWindow.h"
 #include "support/GestureRecorder.h"
+#include "ui/controls/KnobValueText.h"
 #include "ui/editor/EditorTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
 
 using namespace zevratest;
 using Editor = ZevraAudioProcessorEditor;
@@ -68,6 +74,14 @@ struct KeyboardRig
         window.click (editor.getLocalPoint (&editor.getContent(), designPoint.toFloat()));
         pumpMessages (20);
     }
+
+    void doubleClickOnPage (juce::Point<int> designPoint)
+    {
+        window.doubleClick (editor.getLocalPoint (&editor.getContent(), designPoint.toFloat()));
+        pumpMessages (20);
+    }
+
+    float normalised (const char* id) const { return processor.apvts.getParameter (id)->getValue(); }
 
     static bool aButtonHasTheKeyboard()
     {
@@ -245,5 +259,64 @@ TEST (DialogKeyboardDesktop, APressOfThePresetNameArrivingAfterTheHostHidTheWind
         rig.editor.setVisible (true);
         pumpMessages (50);
         EXPECT_EQ (browser.isBrowserOpen(), ! hiddenMeanwhile) << hiddenMeanwhile;
+    }
+}
+
+TEST (DialogKeyboardDesktop, AValueTypedIntoAKnobAndLeftOpenGoesToItsSoundNotToThePresetTheWindowLoads)
+{
+    struct Load
+    {
+        const char* name;
+        std::function<void (KeyboardRig&)> perform;
+    };
+
+    const Load loads[] {
+        { ">", [] (KeyboardRig& rig) { rig.clickOnPage ({ 449, 31 }); } },
+        { "<", [] (KeyboardRig& rig) { rig.clickOnPage ({ 211, 31 }); } },
+        { "a browser row", [] (KeyboardRig& rig)
+          {
+              rig.clickOnPage ({ 330, 31 });
+              ASSERT_TRUE (rig.editor.getPresetBrowser().isBrowserOpen());
+              rig.clickOnPage (rig.editor.getPresetBrowser().getListArea().getTopLeft() + juce::Point<int> (60, 100));
+          } },
+    };
+
+    for (const auto& load : loads)
+    {
+        SCOPED_TRACE (load.name);
+        KeyboardRig rig;
+        auto& ratio = rig.editor.getKnob ("ratio");
+        const auto before = rig.presets.getCurrentIndex();
+
+        rig.doubleClickOnPage (ratio.getBoundsInParent().getCentre());
+        ASSERT_NE (ratio.textEntry, nullptr);
+        ASSERT_TRUE (ratio.textEntry->hasKeyboardFocus (false));
+        rig.type ("3.1");
+        const auto typed = parseKnobText (ratio, "3.1");
+        rig.recorder.clear();
+
+        load.perform (rig);
+        pumpMessages (50);
+        const auto loaded = rig.presets.getCurrentIndex();
+        ASSERT_NE (loaded, before);
+        EXPECT_EQ (ratio.textEntry, nullptr);
+
+        // The typed value went to the sound it was typed for, in one gesture, before the load wrote over it.
+        EXPECT_TRUE (rig.recorder.opensWithGestureWriting ("ratio", typed));
+        EXPECT_TRUE (rig.recorder.isBalanced()) << rig.recorder.problems();
+
+        // Return now reaches no field, and the loaded preset stays as it was saved.
+        const auto recorded = rig.recorder.events().size();
+        rig.key (returnKey);
+        EXPECT_EQ (rig.recorder.events().size(), recorded);
+
+        const auto afterLoad = rig.normalised ("ratio");
+        EXPECT_FALSE (rig.presets.isModified());
+        EXPECT_EQ (rig.editor.getPresetNameText(), rig.presets.getPresetName (loaded));
+
+        rig.presets.loadPreset (loaded);
+        const auto own = rig.normalised ("ratio");
+        ASSERT_GT (std::abs (own - typed), 1.0e-3f) << "a preset whose own ratio tells it from the typed one";
+        EXPECT_FLOAT_EQ (afterLoad, own);
     }
 }

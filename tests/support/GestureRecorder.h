@@ -7,6 +7,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <cmath>
 #include <vector>
 
 namespace zevratest
@@ -69,6 +70,19 @@ public:
                 value = e.value;
 
         return value;
+    }
+
+    // Whether the recording opens with one gesture on the parameter that writes it once, with this value.
+    bool opensWithGestureWriting (const juce::String& parameterID, float value, float tolerance = 1.0e-6f) const
+    {
+        const auto recording = events();
+        const auto index = indexOf (parameterID);
+
+        return recording.size() >= 3
+            && recording[0].kind == Kind::begin && recording[0].parameterIndex == index
+            && recording[1].kind == Kind::write && recording[1].parameterIndex == index
+            && std::abs (recording[1].value - value) <= tolerance
+            && recording[2].kind == Kind::end && recording[2].parameterIndex == index;
     }
 
     // Empty when the recording is what a host needs; otherwise each problem on its own line.

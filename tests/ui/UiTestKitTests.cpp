@@ -55,6 +55,25 @@ TEST (GestureRecorder, PassesBalancedGesturesAndNamesEachFault)
     EXPECT_EQ (recorder.writes ("ratio"), 1);
     EXPECT_EQ (recorder.writes ("tone"), 0);
     EXPECT_FLOAT_EQ (recorder.lastWrite ("ratio"), 0.25f);
+    EXPECT_TRUE (recorder.opensWithGestureWriting ("ratio", 0.25f));
+    EXPECT_FALSE (recorder.opensWithGestureWriting ("ratio", 0.3f));
+    EXPECT_FALSE (recorder.opensWithGestureWriting ("tone", 0.25f));
+
+    // Opened by anything else, or by a gesture with two writes, it does not.
+    GestureRecorder later (processor);
+    tone.beginChangeGesture();
+    tone.endChangeGesture();
+    ratio.beginChangeGesture();
+    ratio.setValueNotifyingHost (0.25f);
+    ratio.endChangeGesture();
+    EXPECT_FALSE (later.opensWithGestureWriting ("ratio", 0.25f));
+
+    GestureRecorder twice (processor);
+    ratio.beginChangeGesture();
+    ratio.setValueNotifyingHost (0.2f);
+    ratio.setValueNotifyingHost (0.25f);
+    ratio.endChangeGesture();
+    EXPECT_FALSE (twice.opensWithGestureWriting ("ratio", 0.2f));
 }
 
 namespace

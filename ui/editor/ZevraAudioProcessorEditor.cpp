@@ -553,27 +553,31 @@ bool ZevraAudioProcessorEditor::isHiddenFromTheUser() const
 
 void ZevraAudioProcessorEditor::selectPreviousPreset()
 {
-    endControlGestures();
+    endControlEdits();
     presetManager.previousPreset();
     refreshFromParameters();
 }
 
 void ZevraAudioProcessorEditor::selectNextPreset()
 {
-    endControlGestures();
+    endControlEdits();
     presetManager.nextPreset();
     refreshFromParameters();
 }
 
 void ZevraAudioProcessorEditor::onBrowserPresetSelected (int index)
 {
-    endControlGestures();
+    endControlEdits();
     presetManager.loadPreset (index);
     refreshFromParameters();
 }
 
-void ZevraAudioProcessorEditor::endControlGestures()
+void ZevraAudioProcessorEditor::endControlEdits()
 {
+    // A field's own commit on losing the focus is posted: it would land after the load, on the new preset.
+    for (auto& knob : knobs)
+        knob->finishTextEntry (true);
+
     for (auto& knob : knobs)
         knob->endDrag();
 

@@ -235,8 +235,9 @@ private:
     // Hidden, or on a desktop but not showing there (hidden by its host, or minimised).
     bool isHiddenFromTheUser() const;
     // A preset loaded from the window writes every parameter in gestures of its own: no control's gesture
-    // may still be open then, so every drag ends first.
-    void endControlGestures();
+    // may still be open then, and a value typed into a knob belongs to the sound it was typed for. So an open
+    // field ends as losing the focus would end it, and every drag ends, before the load.
+    void endControlEdits();
     bool isMono() const;
     // The page's fixed layers are drawn once per pixel size and copied: an animated frame redraws no gradient.
     void drawPageBackground (juce::Graphics& g);

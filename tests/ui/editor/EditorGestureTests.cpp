@@ -1,13 +1,16 @@
 // Every way the whole window writes a parameter, driven through the window's own mouse input on the real
 // processor: each user action is one host gesture on the parameter it edits, and no write lies outside one,
-// also when a preset is loaded from the window while a control is held.
+// also when a preset is loaded from the window while a control is held or a knob's field is open.
 
 #include "EditorTestSupport.h"
 #include "support/GestureRecorder.h"
 #include "support/MessagePump.h"
 #include "support/MouseDriver.h"
+#include "ui/controls/KnobValueText.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace zevratest;
 using Editor = ZevraAudioProcessorEditor;
@@ -226,5 +229,59 @@ TEST (EditorGestures, APresetLoadedDuringADragEndsTheDragsGestureFirst)
             EXPECT_TRUE (r.recorder.isBalanced()) << name << ":\n" << r.recorder.problems();
             EXPECT_FLOAT_EQ (r.normalised (hold.parameterID), loadedValue) << name;
         }
+    }
+}
+
+TEST (EditorGestures, AValueTypedIntoAKnobGoesToItsSoundBeforeAPresetLoadsFromTheWindow)
+{
+    // The field is left open, no Return: the click that loads is the next thing the user does.
+    const std::pair<const char*, std::function<void (GestureRig&)>> loads[] {
+        { ">", [] (GestureRig& r) { r.click (r.page ({ 449.0f, 31.0f })); } },
+        { "<", [] (GestureRig& r) { r.click (r.page ({ 211.0f, 31.0f })); } },
+        { "a browser row", [] (GestureRig& r)
+          {
+              r.click (r.page ({ 330.0f, 31.0f }));
+              ASSERT_TRUE (r.editor->getPresetBrowser().isBrowserOpen());
+              const auto list = r.editor->getPresetBrowser().getListArea();
+              r.click (r.page (juce::Point<float> ((float) list.getX() + 60.0f, (float) list.getY() + 40.0f)));
+          } },
+    };
+
+    for (const auto& [name, load] : loads)
+    {
+        SCOPED_TRACE (name);
+        GestureRig r;
+        auto& presets = *r.processor->presetManager;
+        auto& ratio = r.editor->getKnob ("ratio");
+        presets.loadPreset (3);
+        pumpMessages();
+
+        r.mouse.doubleClick (r.knob ("ratio"));
+        ASSERT_NE (ratio.textEntry, nullptr);
+        ratio.textEntry->setText ("3.1", true);
+        const auto typed = parseKnobText (ratio, "3.1");
+        r.recorder.clear();
+
+        load (r);
+        pumpMessages();
+        const auto loaded = presets.getCurrentIndex();
+        ASSERT_NE (loaded, 3);
+        EXPECT_EQ (ratio.textEntry, nullptr);
+
+        // The typed value is written first, in a gesture of its own, and the load then writes over it.
+        EXPECT_TRUE (r.recorder.opensWithGestureWriting ("ratio", typed));
+        EXPECT_TRUE (r.recorder.isBalanced()) << r.recorder.problems();
+
+        // The loaded preset is as it was saved: its own ratio, unmarked.
+        const auto afterLoad = r.normalised ("ratio");
+        EXPECT_FALSE (presets.isModified());
+        EXPECT_EQ (r.editor->getPresetNameText(), presets.getPresetName (loaded));
+        EXPECT_FLOAT_EQ (ratio.value, afterLoad);
+
+        presets.loadPreset (loaded);
+        pumpMessages();
+        const auto own = r.normalised ("ratio");
+        ASSERT_GT (std::abs (own - typed), 1.0e-3f) << "a preset whose own ratio tells it from the typed one";
+        EXPECT_FLOAT_EQ (afterLoad, own);
     }
 }
