@@ -23,10 +23,16 @@ int readDecimalInt (const juce::String& text)
 
 namespace
 {
+struct AbsurdExponent
+{
+    juce::String::CharPointerType mantissaEnd;
+    bool negative;
+};
+
 // The framework's number parser accumulates the exponent in an int, which overflows from ten
 // significant digits on. Scans as that parser does: white space, a sign, digits with at most one
 // point, then the exponent.
-bool hasAbsurdExponent (const juce::String& text)
+std::optional<AbsurdExponent> findAbsurdExponent (const juce::String& text)
 {
     auto p = text.getCharPointer().findEndOfWhitespace();
 
@@ -37,8 +43,9 @@ bool hasAbsurdExponent (const juce::String& text)
         point = point || *p == '.';
 
     if (*p != 'e' && *p != 'E')
-        return false;
+        return std::nullopt;
 
+    const AbsurdExponent exponent { p, *(p + 1) == '-' };
     ++p;
 
     if (*p == '-' || *p == '+')
@@ -51,15 +58,30 @@ bool hasAbsurdExponent (const juce::String& text)
 
     for (; p.isDigit(); ++p)
         if (++digits >= 10)
-            return true;
+            return exponent;
 
-    return false;
+    return std::nullopt;
 }
 } // namespace
 
+double readDecimalDouble (const juce::String& text)
+{
+    const auto exponent = findAbsurdExponent (text);
+
+    if (! exponent.has_value())
+        return text.getDoubleValue();
+
+    const auto mantissa = juce::String (text.getCharPointer(), exponent->mantissaEnd).getDoubleValue();
+
+    if (mantissa == 0.0 || exponent->negative)
+        return std::copysign (0.0, mantissa);
+
+    return std::copysign (std::numeric_limits<double>::infinity(), mantissa);
+}
+
 std::optional<float> readFiniteFloat (const juce::var& value)
 {
-    if (value.isString() && hasAbsurdExponent (value.toString()))
+    if (value.isString() && findAbsurdExponent (value.toString()).has_value())
         return std::nullopt;
 
     const auto number = (double) value;

@@ -1,15 +1,20 @@
 #pragma once
 
-// Numbers read from XML attribute text. Integers follow the framework's decimal rule (leading white
-// space, optional sign, digits up to the first other character, none giving 0) but saturate instead
-// of overflowing; reals are refused when they are not finite, do not fit a float, or carry an exponent
-// of ten or more digits (which the framework's own parser cannot read safely).
+// Numbers read from text that came from outside: XML attribute text, or what a user typed. Integers follow
+// the framework's decimal rule (leading white space, optional sign, digits up to the first other
+// character, none giving 0) but saturate instead of overflowing; reals read from XML are refused when they
+// are not finite, do not fit a float, or carry an exponent of ten or more digits (which the framework's
+// own parser cannot read safely).
 
 #include <juce_core/juce_core.h>
 
 #include <optional>
 
 int readDecimalInt (const juce::String& text);
+
+// The text as the framework reads a real (text that is no number reads as 0), except that an exponent
+// too long for it to read gives what it stands for: an infinity, or a zero when negative.
+double readDecimalDouble (const juce::String& text);
 
 // The value as the framework converts it to a number (text that is no number reads as 0).
 std::optional<float> readFiniteFloat (const juce::var& value);

@@ -3,6 +3,7 @@
 #include "engine/Distortion.h"
 #include "engine/OscillatorTuning.h"
 #include "engine/TempoSync.h"
+#include "presets/XmlNumbers.h"
 #include "ui/controls/ZevraKnob.h"
 
 #include <algorithm>
@@ -142,8 +143,9 @@ float parseKnobText (const juce::String& text, const juce::String& formatCode, c
     if (! startsWithNumber (cleaned))
         return kRejected;
 
-    const double n = cleaned.getDoubleValue();
-    if (! std::isfinite (n) || (n < 0.0 && formatCode != "bipct"))
+    // A number too large for a double is still a number beyond the range: it clamps like any other.
+    const double n = readDecimalDouble (cleaned);
+    if (std::isnan (n) || (n < 0.0 && formatCode != "bipct"))
         return kRejected;
 
     double real = n / 100.0; // a percentage, for "pct", "bipct" and any other code

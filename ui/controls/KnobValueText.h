@@ -12,8 +12,9 @@ class ZevraKnob;
 juce::String formatKnobValue (float value, const juce::String& formatCode,
                               const juce::NormalisableRange<float>& range = {});
 
-// The normalised value that typed text stands for, limited to 0..1; NaN when the text is not a value of
-// the format (no number, not finite, a negative amount where none exists, an unknown name or index).
+// The normalised value that typed text stands for, limited to 0..1 (a number past either end of the range,
+// however large, gives that end); NaN when the text is not a value of the format (no number, a negative
+// amount where none exists, an unknown name or index).
 float parseKnobText (const juce::String& text, const juce::String& formatCode,
                      const juce::NormalisableRange<float>& range = {});
 

@@ -225,6 +225,43 @@ TEST (KnobValueText, RejectsTextThatIsNoValue)
         EXPECT_TRUE (std::isnan (parseKnobText (*sync.knob, text))) << text;
 }
 
+TEST (KnobValueText, ANumberTooLargeOrSmallToReadClampsLikeAnyValueOutsideTheRange)
+{
+    // Exponents of ten digits and more overflow the framework's own reading of a number.
+    const struct { const char* id; const char* code; const char* typed; float position; } cases[] {
+        { "feedback", "pct", "1e9999999999", 1.0f },
+        { "feedback", "pct", "1E+9999999999 %", 1.0f },
+        { "feedback", "pct", "  5e4294967296", 1.0f },
+        { "feedback", "pct", "1e-9999999999", 0.0f },
+        { "feedback", "pct", "0e9999999999", 0.0f },
+        { "feedback", "pct", "1e999", 1.0f },
+        { "feedback", "pct", "5e0000000001", 0.5f },
+        { "lfoToRatio", "bipct", "-1e9999999999", 0.0f },
+        { "lfoToRatio", "bipct", "-1e-9999999999", 0.5f },
+        { "ratio", "ratio", "2.5e9999999999x", 1.0f },
+        { "attack", "atk", "1e99999999999 s", 1.0f },
+        { "detune", "detune", "3e12345678901 ct", 1.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.code) + " \"" + c.typed + "\"");
+        KnobRig rig (c.id, c.code);
+        rig.parameter (c.id).setValueNotifyingHost (0.3f);
+        pumpMessages();
+        rig.recorder.clear();
+
+        rig.typeIntoKnob (c.typed);
+        EXPECT_NEAR (rig.parameter (c.id).getValue(), c.position, 1.0e-6f);
+        EXPECT_EQ (rig.recorder.writes(), 1);
+        EXPECT_TRUE (rig.recorder.isBalanced()) << rig.recorder.problems();
+    }
+
+    // A negative amount where none exists stays no value, however large.
+    KnobRig feedback ("feedback", "pct");
+    EXPECT_TRUE (std::isnan (parseKnobText (*feedback.knob, "-1e9999999999")));
+}
+
 TEST (KnobValueText, AnUnboundKnobFormatsItsOwnPosition)
 {
     const struct { float value; const char* code; const char* shown; } cases[] {
