@@ -116,8 +116,9 @@ const std::vector<CategoryRun> kCreationOrder {
     { "Textures", { "Sync Clock" } },
 };
 
-// The fully specified presets: one per category and every tempo-synced one, pairs in the order applied.
-const std::vector<std::pair<const char*, const char*>> kFullySpecified {
+// Presets given here with their whole value lists: one per category and every tempo-synced one, pairs in the
+// order applied.
+const std::vector<std::pair<const char*, const char*>> kWholeValueLists {
     { "Bass - Deep Sub", "ratio 0.2, feedback 0.03, chaos 0, tame 0.85, tone 0.25, detune 0, attack 0.01, release 1.2, master 0, "
                          "monoMode 1, legato 1, distBypass 1, chorusBypass 1, delayBypass 1, reverbBypass 1" },
     { "FX - Tension", "ratio 0.5, feedback 0.12, chaos 0.1, tame 0.5, tone 0.5, detune 0, attack 2, release 0.5, master -1, "
@@ -271,9 +272,9 @@ TEST (FactoryBank, RowsFollowTheCreationOrderWithTheirCategories)
     EXPECT_EQ (perCategory, expectedCounts);
 }
 
-TEST (FactoryBank, FullySpecifiedPresetsMatchTheirListsExactly)
+TEST (FactoryBank, PresetsGivenWithTheirWholeValueListsMatchThemExactly)
 {
-    for (const auto& [name, text] : kFullySpecified)
+    for (const auto& [name, text] : kWholeValueLists)
     {
         const auto* row = findRow (name);
         ASSERT_NE (row, nullptr) << name;

@@ -190,6 +190,7 @@ TEST (DialogKeyboardDesktop, NoWayHandsTheKeyboardToAPresetButtonWhileADialogIsO
         {
             EXPECT_EQ (rig.presets.getCurrentIndex(), before);
         }
+
     }
 }
 
@@ -204,12 +205,13 @@ TEST (DialogKeyboardDesktop, ClosingADialogHandsTheKeyboardToNoPresetButton)
     ASSERT_TRUE (overlay.nameEditor.hasKeyboardFocus (false));
     overlay.cancelAction();
     EXPECT_FALSE (KeyboardRig::aButtonHasTheKeyboard());
+    EXPECT_TRUE (rig.editor.getContent().hasKeyboardFocus (false)) << "the page holds it, as after a click on it";
 
     rig.clickOnPage ({ 330, 31 });
     ASSERT_TRUE (browser.getSearchBox().hasKeyboardFocus (false));
     browser.close();
     EXPECT_FALSE (KeyboardRig::aButtonHasTheKeyboard());
-
+    EXPECT_TRUE (rig.editor.getContent().hasKeyboardFocus (false));
 }
 
 TEST (DialogKeyboardDesktop, AClickOnThePageOrAPresetButtonLeavesTheKeyboardToNoButton)

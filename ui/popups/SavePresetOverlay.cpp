@@ -105,10 +105,7 @@ void SavePresetOverlay::show (const juce::String& name)
 
 void SavePresetOverlay::hide()
 {
-    // Let go of the keyboard rather than pass it to the page, where it would land on a preset button.
-    if (hasKeyboardFocus (true))
-        giveAwayKeyboardFocus();
-
+    // Hiding passes the keyboard to the page, which holds it as after a click on it: no preset button takes it.
     setVisible (false);
     nameEditor.setVisible (false);
     setHoveredButton (0);

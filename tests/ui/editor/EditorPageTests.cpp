@@ -64,7 +64,7 @@ TEST (EditorPage, HitAreasTakeTheirLeftAndTopEdgesButNotTheRightAndBottom)
 {
     const std::vector<Item> items = pageItems();
 
-    // The areas of the Part's table.
+    // The page's areas, in design units.
     EXPECT_EQ (Editor::getSaveButtonArea(), juce::Rectangle<int> (489, 20, 50, 22));
     EXPECT_EQ (Editor::getEffectToggleArea (0), juce::Rectangle<int> (55, 628, 90, 18));
     EXPECT_EQ (Editor::getEffectToggleArea (3), juce::Rectangle<int> (514, 628, 90, 18));
