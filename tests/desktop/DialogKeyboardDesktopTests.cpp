@@ -157,6 +157,7 @@ TEST (DialogKeyboardDesktop, NoWayHandsTheKeyboardToAPresetButtonWhileADialogIsO
         auto& overlay = rig.editor.getSaveOverlay();
         auto& browser = rig.editor.getPresetBrowser();
         const auto before = rig.presets.getCurrentIndex();
+        const auto offered = rig.editor.getNameForSaving();
 
         // "<" is asked for the keyboard, and the window loses the focus to another; a click on the page opens the
         // dialog.
@@ -190,7 +191,11 @@ TEST (DialogKeyboardDesktop, NoWayHandsTheKeyboardToAPresetButtonWhileADialogIsO
         {
             EXPECT_EQ (rig.presets.getCurrentIndex(), before);
         }
-
+        else
+        {
+            EXPECT_FALSE (overlay.isVisible());
+            EXPECT_EQ (rig.presets.getPresetKey (rig.presets.getCurrentIndex()), "User/" + offered);
+        }
     }
 }
 
@@ -223,7 +228,9 @@ TEST (DialogKeyboardDesktop, AClickOnThePageOrAPresetButtonLeavesTheKeyboardToNo
         juce::Point<int> designPoint;
     };
 
-    for (const auto& click : { Click { "the page", { 330, 436 } }, Click { "the footer", { 600, 560 } }, Click { ">", { 449, 31 } },
+    // In the footer: its "OCT" label, where nothing but the page lies, and its voice mode switch.
+    for (const auto& click : { Click { "the page", { 330, 436 } }, Click { "the footer", { 195, 731 } },
+                               Click { "a footer switch", Editor::getVoiceModeArea().getCentre() }, Click { ">", { 449, 31 } },
                                Click { "<", { 211, 31 } } })
     {
         KeyboardRig rig;
