@@ -1,8 +1,8 @@
 // What the window asks to redraw: a moving modulation ring repaints its knob, a steady one nothing; a host
 // change of a parameter repaints its control while the window shows (within one refresh where nothing but the
-// window's poll sees it), and nothing while it does not, after
-// which the whole window is redrawn once it shows again; and a repaint of part of the page draws the pixels
-// of the whole page there.
+// window's poll sees it), and nothing while it does not, after which the whole window is redrawn once it shows
+// again; a preset step from the window's own button repaints what it changed at once; and a repaint of part of
+// the page draws the pixels of the whole page there.
 
 #include "EditorTestSupport.h"
 #include "support/ComponentImages.h"
@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -291,7 +292,7 @@ TEST (EditorRepaints, AStateRestoreThatMovesTheCurrentPresetRepaintsTheOpenBrows
     EXPECT_TRUE (w.repaints.areas.containsRectangle (w.areaOf (browser)));
 }
 
-TEST (EditorRepaints, SteppingToAPresetWhereADrawnValueDiffersRepaintsIt)
+TEST (EditorRepaints, SteppingToAPresetWhereADrawnValueDiffersRepaintsItAtOnce)
 {
     RecordedEditor w;
     auto& presets = *w.processor->presetManager;
@@ -302,28 +303,38 @@ TEST (EditorRepaints, SteppingToAPresetWhereADrawnValueDiffersRepaintsIt)
         if (juce::String (drawn.parameterID).contains ("Ratio") || juce::String (drawn.parameterID).contains ("ratio"))
             continue; // the popup closes on a click of the page's buttons
 
-        auto& parameter = w.parameter (drawn.parameterID);
-        const auto shown = [&] (int index)
+        const auto shown = [&] (int index, const char* id)
         {
+            auto& parameter = w.parameter (id);
             const auto& values = presets.presets[(size_t) index].values;
-            const auto found = values.find (drawn.parameterID);
+            const auto found = values.find (id);
             return found == values.end() ? parameter.getDefaultValue() : parameter.convertTo0to1 (found->second);
         };
 
-        // Two neighbouring built-in presets that differ in the value (and, for legato, both play mono, where
-        // legato shows).
+        // A switched effect repaints the whole window, which holds every area: the two presets differ in no effect
+        // switch but the drawn value's own.
+        const auto sameEffectSwitches = [&] (int a, int b)
+        {
+            for (const auto& toggle : Editor::kEffectToggles)
+                if (juce::String (toggle.bypassParameterID) != drawn.parameterID
+                    && std::abs (shown (a, toggle.bypassParameterID) - shown (b, toggle.bypassParameterID)) > 1.0e-3f)
+                    return false;
+            return true;
+        };
+
+        // Legato shows only where both play mono.
+        const auto legatoShows = [&] (int a, int b)
+        {
+            return juce::String (drawn.parameterID) != "legato" || (shown (a, "monoMode") > 0.5f && shown (b, "monoMode") > 0.5f);
+        };
+
+        // Two neighbouring built-in presets that differ in the value.
         int from = -1;
         for (int i = 0; i + 1 < presets.getNumPresets() && from < 0; ++i)
-        {
-            const bool bothMono = juce::String (drawn.parameterID) != "legato"
-                               || (presets.presets[(size_t) i].values.count ("monoMode") != 0
-                                   && presets.presets[(size_t) i].values.at ("monoMode") > 0.5f
-                                   && presets.presets[(size_t) i + 1].values.count ("monoMode") != 0
-                                   && presets.presets[(size_t) i + 1].values.at ("monoMode") > 0.5f);
-            if (presets.getPresetBank (i) == "Factory" && presets.getPresetBank (i + 1) == "Factory" && bothMono
-                && std::abs (shown (i) - shown (i + 1)) > 1.0e-3f)
+            if (presets.getPresetBank (i) == "Factory" && presets.getPresetBank (i + 1) == "Factory"
+                && std::abs (shown (i, drawn.parameterID) - shown (i + 1, drawn.parameterID)) > 1.0e-3f
+                && sameEffectSwitches (i, i + 1) && legatoShows (i, i + 1))
                 from = i;
-        }
 
         if (from < 0)
             continue;
@@ -334,13 +345,19 @@ TEST (EditorRepaints, SteppingToAPresetWhereADrawnValueDiffersRepaintsIt)
         runRefresh (*w.editor);
         w.repaints.clear();
 
-        MouseDriver (*w.editor).click (w.onWindow ({ 449.0f, 31.0f })); // ">"
-        pumpMessages();
+        // The window's own ">" repaints at once, before any refresh or posted message.
+        MouseDriver (*w.editor).click (w.onWindow ({ 449.0f, 31.0f }));
         ASSERT_EQ (presets.getCurrentIndex(), from + 1);
-        runRefresh (*w.editor);
 
         const auto area = w.editor->getLocalArea (&w.editor->getContent(), drawn.area (*w.editor));
         EXPECT_TRUE (w.repaints.areas.containsRectangle (area)) << area.toString();
+
+        const bool ownSwitchRepaintsAll = juce::String (drawn.parameterID).endsWith ("Bypass");
+        if (! ownSwitchRepaintsAll)
+        {
+            EXPECT_FALSE (w.repaints.areas.containsRectangle (w.editor->getLocalBounds())) << "only what changed";
+        }
+
         ++stepped;
     }
 
