@@ -44,11 +44,6 @@ juce::Typeface::Ptr getTitleTypeface() { return EmbeddedTypefaces::getInstance()
 juce::Typeface::Ptr getBrandTypeface() { return EmbeddedTypefaces::getInstance()->brand; }
 juce::Typeface::Ptr getSansTypeface() { return EmbeddedTypefaces::getInstance()->sans; }
 
-void releaseEmbeddedTypefaces()
-{
-    EmbeddedTypefaces::deleteInstance();
-}
-
 juce::Font getBoldFont (float height)
 {
     return fontFor (getBoldTypeface(), height).withExtraKerningFactor (3.0f / height);

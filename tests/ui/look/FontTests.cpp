@@ -1,10 +1,14 @@
 // The embedded typefaces: each loads with its family, draws every glyph the window asks of it, and the
-// bold monospaced cut keeps the regular cut's advance width.
+// bold monospaced cut keeps the regular cut's advance width. The faces go with the framework's shutdown and
+// are made anew when it starts again.
 
 #include "support/ComponentImages.h"
 #include "ui/look/ZevraFonts.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
 
 using namespace zevratest;
 
@@ -147,42 +151,78 @@ TEST (EmbeddedFonts, TextDrawsWithNoSystemFontInstalled)
     EXPECT_EQ (inkOf (juce::Font (13.0f)), 0);
 }
 
-TEST (EmbeddedFonts, TheFacesAreReleasedAtShutdownAndMadeAnewForALaterWindow)
+namespace
 {
-    // What the framework's shutdown does: no face is kept alive past it.
-    const auto getters = { &getBoldTypeface, &getMonoTypeface, &getMonoBoldTypeface, &getTitleTypeface, &getBrandTypeface,
-                           &getSansTypeface };
-    std::vector<juce::Typeface::Ptr> before;
-    std::vector<int> referencesBefore;
+// Set in the environment of the process that runs the check itself.
+constexpr const char* kInOwnProcess = "ZEVRA_FONT_SHUTDOWN_CHECK";
 
-    for (auto* get : getters)
-    {
-        before.push_back (get());
-        referencesBefore.push_back (before.back()->getReferenceCount());
-    }
+using TypefaceGetter = juce::Typeface::Ptr (*)();
+const TypefaceGetter kTypefaceGetters[] { &getBoldTypeface, &getMonoTypeface, &getMonoBoldTypeface,
+                                          &getTitleTypeface, &getBrandTypeface, &getSansTypeface };
 
-    releaseEmbeddedTypefaces();
-
-    for (size_t i = 0; i < before.size(); ++i)
-        EXPECT_EQ (before[i]->getReferenceCount(), referencesBefore[i] - 1) << before[i]->getName();
-
-    // A window opened afterwards gets working faces again.
-    size_t i = 0;
-    for (auto* get : getters)
-    {
-        const auto again = get();
-        ASSERT_NE (again, nullptr);
-        EXPECT_NE (again, before[i]) << "made anew";
-        EXPECT_EQ (again->getName(), before[i]->getName());
-        EXPECT_EQ (get(), again) << "and kept";
-        ++i;
-    }
-
+int inkOfMonoText()
+{
     const auto image = paintToImage (120, 20, [] (juce::Graphics& g)
     {
         g.setColour (juce::Colours::white);
         g.setFont (getMonoFont (13.0f));
         g.drawText ("Support", 0, 0, 120, 20, juce::Justification::centredLeft, false);
     });
-    EXPECT_GT (countPixelsUnlike (image, image.getBounds(), juce::Colours::transparentBlack, 20), 20);
+    return countPixelsUnlike (image, image.getBounds(), juce::Colours::transparentBlack, 20);
+}
+
+// The framework shut down and started again, as a host does that unloads the plug-in and loads it anew.
+void checkTheFacesAcrossAShutdownAndARestart()
+{
+    std::vector<juce::Typeface::Ptr> before;
+    for (auto* get : kTypefaceGetters)
+        before.push_back (get());
+
+    // Drawn once, so that the framework's own caches hold the faces too.
+    ASSERT_GT (inkOfMonoText(), 20);
+
+    juce::shutdownJuce_GUI();
+
+    for (const auto& face : before)
+        EXPECT_EQ (face->getReferenceCount(), 1) << face->getName() << ": held past the shutdown by more than this test";
+
+    juce::initialiseJuce_GUI();
+
+    for (size_t i = 0; i < before.size(); ++i)
+    {
+        const auto again = kTypefaceGetters[i]();
+        ASSERT_NE (again, nullptr);
+        EXPECT_NE (again, before[i]) << "made anew";
+        EXPECT_EQ (again->getName(), before[i]->getName());
+        EXPECT_EQ (kTypefaceGetters[i](), again) << "and kept";
+    }
+
+    EXPECT_GT (inkOfMonoText(), 20);
+}
+} // namespace
+
+TEST (EmbeddedFonts, TheFacesGoWithTheFrameworksShutdownAndAreMadeAnewWhenItStartsAgain)
+{
+    if (std::getenv (kInOwnProcess) != nullptr)
+    {
+        checkTheFacesAcrossAShutdownAndARestart();
+        return;
+    }
+
+    // The shutdown ends everything the framework holds, which other tests of this program share: the check runs in
+    // a process of its own, this program run for this test alone.
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const juce::StringArray command { juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName(),
+                                      juce::String ("--gtest_filter=") + test->test_suite_name() + "." + test->name() };
+
+    setenv (kInOwnProcess, "1", 1);
+    juce::ChildProcess child;
+    const bool started = child.start (command);
+    unsetenv (kInOwnProcess);
+    ASSERT_TRUE (started);
+
+    const auto output = child.readAllProcessOutput();
+    ASSERT_TRUE (child.waitForProcessToFinish (60000)) << output;
+    EXPECT_EQ (child.getExitCode(), 0u) << output;
+    EXPECT_TRUE (output.contains ("[  PASSED  ] 1 test.")) << output;
 }
