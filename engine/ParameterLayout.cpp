@@ -1,5 +1,7 @@
 #include "engine/ParameterLayout.h"
 
+#include "presets/XmlNumbers.h"
+
 namespace
 {
 using ParameterList = std::vector<std::unique_ptr<juce::RangedAudioParameter>>;
@@ -7,9 +9,15 @@ using ParameterList = std::vector<std::unique_ptr<juce::RangedAudioParameter>>;
 void addFloat (ParameterList& list, const char* id, const char* name,
                float start, float end, float interval, float skew, float defaultValue, int versionHint = 1)
 {
+    // A host's text for a value is read as typed text is: the framework's own reading overflows on a long exponent.
+    const auto attributes = juce::AudioParameterFloatAttributes().withValueFromStringFunction ([] (const juce::String& text)
+    {
+        return (float) readDecimalDouble (text);
+    });
+
     list.push_back (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { id, versionHint }, name,
                                                                  juce::NormalisableRange<float> (start, end, interval, skew),
-                                                                 defaultValue));
+                                                                 defaultValue, attributes));
 }
 
 void addInt (ParameterList& list, const char* id, const char* name, int minimum, int maximum, int defaultValue)

@@ -1,10 +1,10 @@
 #pragma once
 
-// Numbers read from text that came from outside: XML attribute text, or what a user typed. Integers follow
-// the framework's decimal rule (leading white space, optional sign, digits up to the first other
-// character, none giving 0) but saturate instead of overflowing; reals read from XML are refused when they
-// are not finite, do not fit a float, or carry an exponent of ten or more digits (which the framework's
-// own parser cannot read safely).
+// Numbers read from text that came from outside: XML attribute text, a host's text for a value, or what
+// a user typed. Integers follow the framework's decimal rule (leading white space, optional sign, digits
+// up to the first other character, none giving 0) but saturate instead of overflowing; reals read from
+// XML are refused when they are not finite, do not fit a float, or carry an exponent of ten or more
+// digits (which the framework's own parser cannot read safely).
 
 #include <juce_core/juce_core.h>
 

@@ -68,3 +68,29 @@ TEST (ParameterLayout, StateTreeHasOneParamChildPerParameter)
     for (const auto& row : kParameterTable)
         EXPECT_TRUE (state.getChildWithProperty ("id", row.id).isValid()) << row.id;
 }
+
+TEST (ParameterLayout, AHostsTextForAValueWithAnExponentTooLongToReadClampsToTheRange)
+{
+    auto processor = std::make_unique<ZevraAudioProcessor>();
+    auto& master = *processor->apvts.getParameter ("master");
+
+    // Read unguarded, the last exponent wraps to 0 and reads as 5 dB.
+    const struct { const char* text; float position; } cases[] {
+        { "-6", master.convertTo0to1 (-6.0f) },
+        { "1e9999999999", 1.0f },
+        { "-1e9999999999", 0.0f },
+        { "1e-9999999999", master.convertTo0to1 (0.0f) },
+        { "5e4294967296", 1.0f },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ (master.getValueForText (c.text), c.position) << c.text;
+
+    for (auto* parameter : processor->getParameters())
+    {
+        if (dynamic_cast<juce::AudioParameterFloat*> (parameter) != nullptr)
+        {
+            EXPECT_EQ (parameter->getValueForText ("5e4294967296"), 1.0f) << parameter->getName (20);
+        }
+    }
+}
