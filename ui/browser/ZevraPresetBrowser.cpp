@@ -7,6 +7,7 @@
 #include "ui/browser/TagColours.h"
 #include "ui/controls/KeyboardFocus.h"
 #include "ui/look/PanelFills.h"
+#include "ui/look/SeparatorLine.h"
 #include "ui/look/ZevraColours.h"
 #include "ui/look/ZevraFonts.h"
 #include "ui/popups/PopupHelpers.h"
@@ -390,7 +391,7 @@ void ZevraPresetBrowser::drawPresetList (juce::Graphics& g)
         g.drawLine (cx - 2.8f, cy + 4.0f, cx + 2.8f, cy + 4.0f, 1.0f);
 
         g.setColour (kOutline);
-        g.drawLine (list.getX() + 8.0f, topF + 24.0f, right - 8.0f, topF + 24.0f, 0.5f);
+        drawSeparatorLine (g, list.getX() + 8.0f, right - 8.0f, topF + 24.0f, 0.5f);
     }
 }
 
