@@ -78,6 +78,22 @@ juce::File parentFolderOf (const juce::File& file)
     return fileWithPathBytes (last == 0 ? path.substr (0, 1) : path.substr (0, last));
 }
 
+bool isFileSystemRoot (const juce::File& file)
+{
+    return pathBytesOf (parentFolderOf (file)) == pathBytesOf (file);
+}
+
+bool liesDirectlyIn (const juce::File& file, const juce::File& folder)
+{
+    return pathBytesOf (parentFolderOf (file)) == pathBytesOf (folder);
+}
+
+std::string fileNameBytesOf (const juce::File& file)
+{
+    const auto path = pathBytesOf (file);
+    return path.substr (nameStart (path));
+}
+
 juce::File childWithNameBytes (const juce::File& folder, const std::string& name)
 {
     auto path = pathBytesOf (folder);
@@ -90,8 +106,7 @@ juce::File childWithNameBytes (const juce::File& folder, const std::string& name
 
 bool hasFileName (const juce::File& file, const char* name)
 {
-    const auto path = pathBytesOf (file);
-    return path.compare (nameStart (path), std::string::npos, name) == 0;
+    return fileNameBytesOf (file) == name;
 }
 
 bool isInsideFolder (const juce::File& file, const juce::File& folder)

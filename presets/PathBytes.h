@@ -18,6 +18,15 @@ juce::File fileWithPathBytes (const std::string& bytes);
 // The path up to its last separator; the root's parent is the root.
 juce::File parentFolderOf (const juce::File& file);
 
+// True when the path has no parent other than itself (the root, or no path at all).
+bool isFileSystemRoot (const juce::File& file);
+
+// True when the file's parent folder is exactly this folder, by their paths.
+bool liesDirectlyIn (const juce::File& file, const juce::File& folder);
+
+// The last component of the path, as bytes.
+std::string fileNameBytesOf (const juce::File& file);
+
 // The child of the folder with this name, given as bytes (as a directory listing returns it).
 juce::File childWithNameBytes (const juce::File& folder, const std::string& name);
 

@@ -235,7 +235,7 @@ int PresetManager::importBank (const juce::File& folder)
 
     const auto bankFolder = bankFolderForImport (root, bankName);
 
-    if (pathBytesOf (parentFolderOf (bankFolder)) != pathBytesOf (root) || ! createFolderWithParents (bankFolder))
+    if (! liesDirectlyIn (bankFolder, root) || ! createFolderWithParents (bankFolder))
         return 0;
 
     juce::XmlElement bankDocument ("ZevraBank");

@@ -44,8 +44,7 @@ PresetManager::PresetManager (juce::AudioProcessorValueTreeState& state)
 
 PresetManager::PresetManager (juce::AudioProcessorValueTreeState& state, const juce::File& presetsFolderLocation)
     : apvts (state),
-      presetsLocation (pathBytesOf (parentFolderOf (presetsFolderLocation)) == pathBytesOf (presetsFolderLocation) ? juce::File()
-                                                                                                      : presetsFolderLocation)
+      presetsLocation (isFileSystemRoot (presetsFolderLocation) ? juce::File() : presetsFolderLocation)
 {
     buildFactoryPresets();
     migrateLegacyFiles();
@@ -113,7 +112,7 @@ void PresetManager::selectRestoredPreset (const std::optional<juce::String>& key
 
         currentIndex = -1;
 
-        for (int i = 0; i < getNumPresets() && key->isNotEmpty(); ++i)
+        for (int i = 0; i < getNumPresets(); ++i)
         {
             if (listedAt (i))
             {
@@ -256,7 +255,7 @@ juce::File PresetManager::userFileForSaving (const juce::String& name)
 
     // A preset saved before under this name keeps its file, whatever that file is called.
     for (const auto& entry : presets)
-        if (entry.bank == "User" && entry.name == name && pathBytesOf (parentFolderOf (entry.file)) == pathBytesOf (userFolder)
+        if (entry.bank == "User" && entry.name == name && liesDirectlyIn (entry.file, userFolder)
             && holdsPresetNamed (entry.file, name))
             return entry.file;
 
@@ -268,7 +267,7 @@ juce::File PresetManager::userFileForSaving (const juce::String& name)
     {
         const auto candidate = userFolder.getChildFile (n == 0 ? fileName : stem + "_" + juce::String (n) + ".xml");
 
-        if (pathBytesOf (parentFolderOf (candidate)) != pathBytesOf (userFolder))
+        if (! liesDirectlyIn (candidate, userFolder))
             return {};
 
         if ((! candidate.exists() && ! candidate.isSymbolicLink()) || holdsPresetNamed (candidate, name))

@@ -11,9 +11,9 @@ bool isUsableFolder (const juce::File& folder)
 {
     return folder.getFullPathName().isNotEmpty() && ! folder.isRoot();
 }
-} // namespace
 
-juce::File defaultPresetsFolderLocation()
+// The user's application-data folder; empty when there is no usable one.
+juce::File applicationDataFolder()
 {
    #if JUCE_LINUX || JUCE_BSD
     // A home folder whose name is no UTF-8 is taken as its bytes: the framework would make text of them
@@ -24,9 +24,7 @@ juce::File defaultPresetsFolderLocation()
         if (home[0] != '/' || std::strcmp (home, "/") == 0)
             return {};
 
-        return childWithNameBytes (childWithNameBytes (fileWithPathBytes (home), ".config"), "Tolvarine")
-            .getChildFile ("Zevra")
-            .getChildFile ("Presets");
+        return childWithNameBytes (fileWithPathBytes (home), ".config");
     }
    #endif
 
@@ -36,9 +34,16 @@ juce::File defaultPresetsFolderLocation()
         return {};
    #endif
 
-    const auto applicationData = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory);
+    const auto folder = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory);
+    return isUsableFolder (folder) ? folder : juce::File();
+}
+} // namespace
 
-    if (! isUsableFolder (applicationData))
+juce::File defaultPresetsFolderLocation()
+{
+    const auto applicationData = applicationDataFolder();
+
+    if (applicationData.getFullPathName().isEmpty())
         return {};
 
     return applicationData.getChildFile ("Tolvarine").getChildFile ("Zevra").getChildFile ("Presets");

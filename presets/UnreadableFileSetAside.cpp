@@ -42,8 +42,7 @@ bool renameWithoutReplacing (const juce::File& from, const juce::File& to)
 bool setAsideUnreadableFile (const juce::File& file)
 {
     // Named from the path's bytes: the folder's own name need not be UTF-8.
-    const auto path = pathBytesOf (file);
-    const auto name = path.substr (path.find_last_of ((char) juce::File::getSeparatorChar()) + 1) + ".unreadable";
+    const auto name = fileNameBytesOf (file) + ".unreadable";
     const auto folder = parentFolderOf (file);
 
     for (int n = 1; n <= kMaxSetAsideNumber; ++n)

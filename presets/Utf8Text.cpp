@@ -1,6 +1,7 @@
 #include "presets/Utf8Text.h"
 
-#include <cstring>
+#include "presets/PathBytes.h"
+
 #include <string>
 
 namespace
@@ -73,10 +74,8 @@ juce::String decodeUtf8Text (const void* data, size_t sizeInBytes)
 juce::String wholeCharacterFileName (const juce::File& file)
 {
     // Only bytes are looked at: the path as text may already end inside a character.
-    const auto* path = file.getFullPathName().toRawUTF8();
-    const auto* separator = std::strrchr (path, (char) juce::File::getSeparatorChar());
-    const auto* name = separator != nullptr ? separator + 1 : path;
-    return decodeUtf8Text (name, std::strlen (name));
+    const auto name = fileNameBytesOf (file);
+    return decodeUtf8Text (name.data(), name.size());
 }
 
 juce::String wholeCharacterFileNameWithoutExtension (const juce::File& file)
