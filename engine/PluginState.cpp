@@ -25,9 +25,9 @@ void ZevraAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
     if (xml == nullptr)
         return;
 
-    // A state its reader would refuse would lose the whole sound; a preset name that long is left out,
-    // and the state then restores with no current preset.
-    if (xml->toString (juce::XmlElement::TextFormat().singleLine()).getNumBytesAsUTF8() > safexml::kMaxBytes)
+    // A state its reader would refuse would lose the whole sound; a preset name too long for it is left
+    // out, and the state then restores with no current preset.
+    if (! safexml::isAcceptable (xml->toString (juce::XmlElement::TextFormat().singleLine())))
         xml->setAttribute ("currentPresetKey", juce::String());
 
     copyXmlToBinary (*xml, destData);
@@ -40,17 +40,19 @@ void ZevraAudioProcessor::setStateInformation (const void* data, int sizeInBytes
     if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (apvts.state.getType().toString()))
         return;
 
-    // Parameter values that are not finite are dropped here, so those parameters take their defaults.
-    auto tree = parameterTreeFromXml (*xml);
-
-    const auto index = tree.hasProperty ("currentPreset") ? std::optional<int> (readDecimalInt (tree["currentPreset"].toString()))
-                                                          : std::nullopt;
-    const auto key = tree.hasProperty ("currentPresetKey") ? std::optional<juce::String> (tree["currentPresetKey"].toString())
-                                                           : std::nullopt;
-    const auto scale = tree.hasProperty ("uiScale") ? readFiniteFloat (tree["uiScale"]).value_or (1.0f) : 1.0f;
+    const auto index = xml->hasAttribute ("currentPreset")
+                           ? std::optional<int> (readDecimalInt (xml->getStringAttribute ("currentPreset")))
+                           : std::nullopt;
+    const auto key = xml->hasAttribute ("currentPresetKey")
+                         ? std::optional<juce::String> (xml->getStringAttribute ("currentPresetKey"))
+                         : std::nullopt;
+    const auto scale = xml->hasAttribute ("uiScale") ? readFiniteFloat (xml->getStringAttribute ("uiScale")).value_or (1.0f)
+                                                     : 1.0f;
     uiScale.store (scale);
 
-    apvts.replaceState (tree);
+    // Only what the program reads goes into the live tree: the key names a preset of this session only,
+    // and whatever else the blob carried would otherwise travel into every state and preset saved later.
+    apvts.replaceState (parameterTreeFromXml (*xml, apvts));
 
     presetManager->selectRestoredPreset (key, index);
     presetManager->captureSnapshot();

@@ -2,34 +2,61 @@
 
 #include "presets/XmlNumbers.h"
 
-namespace
-{
-juce::ValueTree treeFromXml (const juce::XmlElement& xml)
-{
-    juce::ValueTree tree (xml.getTagName());
+#include <map>
+#include <set>
+#include <vector>
 
-    // Each attribute read by index, and each property set, walks the element's earlier ones: cheap only
-    // because the safe reader bounds an element's attributes. The framework's one-pass reading would also
-    // turn a "base64:" attribute into a block of whatever size its text names.
-    for (int i = 0, count = xml.getNumAttributes(); i < count; ++i)
-        tree.setProperty (xml.getAttributeName (i), xml.getAttributeValue (i), nullptr);
+juce::ValueTree parameterTreeFromXml (const juce::XmlElement& xml, const juce::AudioProcessorValueTreeState& apvts)
+{
+    static const juce::Identifier param ("PARAM"), id ("id"), value ("value");
+
+    juce::ValueTree tree (apvts.state.getType());
+
+    for (const auto* rootProperty : { "currentPreset", "uiScale" })
+        if (xml.hasAttribute (rootProperty))
+            tree.setProperty (rootProperty, xml.getStringAttribute (rootProperty), nullptr);
+
+    std::set<juce::String> known;
+
+    for (auto* parameter : apvts.processor.getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
+            known.insert (ranged->getParameterID());
+
+    // Where each parameter first appears, and the value of its last element.
+    std::map<juce::String, size_t> positions;
+    std::vector<std::pair<juce::String, juce::var>> children;
 
     for (auto* child : xml.getChildIterator())
-        if (! child->isTextElement())
-            tree.appendChild (treeFromXml (*child), nullptr);
+    {
+        const auto parameterId = child->isTextElement() ? juce::String() : child->getStringAttribute (id);
 
-    return tree;
-}
-} // namespace
+        if (known.count (parameterId) == 0)
+            continue;
 
-juce::ValueTree parameterTreeFromXml (const juce::XmlElement& xml)
-{
-    auto tree = treeFromXml (xml);
-    static const juce::Identifier value ("value");
+        juce::var childValue;
 
-    for (auto child : tree)
-        if (child.hasProperty (value) && ! readFiniteFloat (child.getProperty (value)).has_value())
-            child.removeProperty (value, nullptr);
+        if (child->hasAttribute (value))
+            if (const auto text = child->getStringAttribute (value); readFiniteFloat (text).has_value())
+                childValue = text;
+
+        const auto [position, added] = positions.emplace (parameterId, children.size());
+
+        if (added)
+            children.emplace_back (parameterId, childValue);
+        else
+            children[position->second].second = childValue;
+    }
+
+    for (const auto& [parameterId, childValue] : children)
+    {
+        juce::ValueTree child (param);
+        child.setProperty (id, parameterId, nullptr);
+
+        if (! childValue.isVoid())
+            child.setProperty (value, childValue, nullptr);
+
+        tree.appendChild (child, nullptr);
+    }
 
     return tree;
 }

@@ -2,10 +2,7 @@
 
 #if JUCE_LINUX || JUCE_MAC || JUCE_BSD
  #include <cerrno>
- #include <cstdio>
- #include <fcntl.h>
  #include <sys/stat.h>
- #include <unistd.h>
 #endif
 
 namespace
@@ -28,25 +25,6 @@ bool isFolder (const std::string& path)
 {
     struct stat status {};
     return ::stat (path.c_str(), &status) == 0 && S_ISDIR (status.st_mode);
-}
-
-bool writeAll (int fd, const char* data, size_t size)
-{
-    while (size > 0)
-    {
-        const auto written = ::write (fd, data, size);
-
-        if (written < 0 && errno == EINTR)
-            continue;
-
-        if (written <= 0)
-            return false;
-
-        data += written;
-        size -= (size_t) written;
-    }
-
-    return true;
 }
 #endif
 } // namespace
@@ -164,47 +142,5 @@ bool createFolderWithParents (const juce::File& folder)
     return isFolder (path);
    #else
     return folder.createDirectory().wasOk() && folder.isDirectory();
-   #endif
-}
-
-bool replaceFileContent (const juce::File& file, const void* data, size_t size)
-{
-   #if JUCE_LINUX || JUCE_MAC || JUCE_BSD
-    const auto path = pathBytesOf (file);
-    const auto start = nameStart (path);
-
-    if (path.empty() || start == path.size())
-        return false;
-
-    // A hidden name that matches no "*.xml" listing, so a leftover of a crash is never read as a preset.
-    juce::Random random;
-
-    for (int attempt = 0; attempt < 100; ++attempt)
-    {
-        const auto temporary = path.substr (0, start) + "." + path.substr (start) + ".tmp-"
-                               + juce::String::toHexString (random.nextInt()).toStdString();
-        const int fd = ::open (temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-
-        if (fd < 0)
-        {
-            if (errno == EEXIST)
-                continue;
-
-            return false;
-        }
-
-        const auto written = writeAll (fd, static_cast<const char*> (data), size);
-        const auto closed = ::close (fd) == 0;
-
-        if (written && closed && std::rename (temporary.c_str(), path.c_str()) == 0)
-            return true;
-
-        ::unlink (temporary.c_str());
-        return false;
-    }
-
-    return false;
-   #else
-    return file.replaceWithData (data, size);
    #endif
 }

@@ -5,6 +5,15 @@
 // by the length each lead byte announces: its parent of ".../B\xF0/p.xml" is ".../B\xF0/p.", whose
 // parent is itself. Everything here looks at bytes only, so such paths stay listable, readable,
 // writable and deletable.
+//
+// The framework's calls that make text of a path or a name and walk it are unsafe on such a path: a name
+// that ends inside a character, or holds overlong forms, can be walked past its end. Among them are
+// File::getParentDirectory, getFileName, getFileNameWithoutExtension, getFileExtension, isAChildOf,
+// getRelativePathFrom, getChildFile with ".." or "." components, and the directory listings
+// (findChildFiles, RangedDirectoryIterator), which copy a name in overlong forms past the end of their
+// buffer. Use the functions below, presets/FolderListing.h for listings and presets/FileContent.h for
+// reading, writing and deleting files. Calls that only hand the path to the system as it is (exists,
+// isDirectory, existsAsFile, moveFileTo) are safe.
 
 #include <juce_core/juce_core.h>
 
@@ -39,7 +48,3 @@ bool isInsideFolder (const juce::File& file, const juce::File& folder);
 
 // Makes the folder and any missing parents; true when the folder exists afterwards.
 bool createFolderWithParents (const juce::File& folder);
-
-// Replaces the file's content as a whole: written to a hidden file beside it, then renamed over it, so
-// a reader sees the old content or the new, never a part. False when nothing was replaced.
-bool replaceFileContent (const juce::File& file, const void* data, size_t size);

@@ -3,8 +3,9 @@
 
 #include "presets/PresetManager.h"
 
-#include "presets/BoundedFileRead.h"
+#include "presets/FileContent.h"
 #include "presets/FolderListing.h"
+#include "presets/ListFilesLock.h"
 #include "presets/PathBytes.h"
 #include "presets/PresetFileNames.h"
 #include "presets/PresetOrder.h"
@@ -89,20 +90,13 @@ bool PresetManager::isInsidePresetsFolder (const juce::File& file) const
     return ! isMemoryOnly() && isInsideFolder (file, presetsLocation);
 }
 
-PresetManager::WriteResult PresetManager::writeDocument (const juce::XmlElement& document, const juce::File& destination,
-                                                         size_t maxBytes) const
+XmlWriteResult PresetManager::writeDocument (const juce::XmlElement& document, const juce::File& destination,
+                                             size_t maxBytes) const
 {
     if (! isInsidePresetsFolder (destination))
-        return WriteResult::failed;
+        return XmlWriteResult::failed;
 
-    juce::MemoryOutputStream text;
-    document.writeTo (text);
-
-    // A file its reader would refuse is never written: what it held would be gone at the next start.
-    if (text.getDataSize() > maxBytes)
-        return WriteResult::tooLarge;
-
-    return replaceFileContent (destination, text.getData(), text.getDataSize()) ? WriteResult::written : WriteResult::failed;
+    return writeXmlDocument (document, destination, maxBytes);
 }
 
 void PresetManager::rescanPresets()
@@ -191,6 +185,11 @@ void PresetManager::migrateLegacyFiles()
     }
 
     // Tags of the earlier format are keyed by the preset name alone.
+    const ListFilesLock lock (root);
+
+    if (! lock.mayWrite())
+        return;
+
     const auto tagsFile = getTagsFile();
     const auto tagsDocument = tagsFile.existsAsFile() ? safexml::readFile (tagsFile) : nullptr;
 
@@ -282,9 +281,22 @@ bool PresetManager::deletePreset (int index)
     const auto key = getPresetKey (index);
     const auto file = presets[(size_t) index].file;
 
-    // A file that went since the scan may have been renamed outside the plug-in, keeping the name inside:
-    // the list is read again first, and a key still carried by a file is neither hidden nor untagged.
-    if (file.getFullPathName().isNotEmpty() && ! file.existsAsFile())
+    // A built-in preset has no file to delete: it is hidden, and a delete that cannot be stored in the
+    // hidden list changes nothing, or the preset would be back at the next start.
+    if (file.getFullPathName().isEmpty())
+    {
+        if (! hidePreset (key))
+            return false;
+
+        forgetTag (key);
+        removeEntry (index);
+        return true;
+    }
+
+    // A file that went since the scan may have been moved away or renamed outside the plug-in: the list is
+    // read again, and a key still carried by a file keeps its tag. Its key is not hidden, so the file is
+    // listed again when it comes back.
+    if (! file.existsAsFile())
     {
         removeEntry (index);
         rescanPresets();
@@ -293,31 +305,39 @@ bool PresetManager::deletePreset (int index)
             if (entry.bank + "/" + entry.name == key)
                 return true;
 
-        forgetPreset (key, true);
+        forgetTag (key);
         return true;
     }
 
-    // Only a file inside the presets folder is ever deleted; anything else is hidden instead.
-    const auto deletesFile = file.existsAsFile() && isInsidePresetsFolder (file);
-    forgetPreset (key, ! deletesFile);
+    // Only a file inside the presets folder is ever deleted, and only a file that is gone counts as deleted.
+    if (! isInsidePresetsFolder (file) || ! deleteFileAt (file))
+        return false;
 
-    if (deletesFile)
-        file.deleteFile();
-
+    forgetTag (key);
     removeEntry (index);
     return true;
 }
 
-void PresetManager::forgetPreset (const juce::String& key, bool hide)
+void PresetManager::forgetTag (const juce::String& key)
 {
     tags.erase (key);
     pendingTagErasures.addIfNotAlreadyThere (key);
     saveTags();
+}
 
-    if (hide)
-    {
-        hiddenKeys.addIfNotAlreadyThere (key);
-        pendingUnhides.removeString (key);
-        saveHiddenList();
-    }
+bool PresetManager::hidePreset (const juce::String& key)
+{
+    const auto wasPendingUnhide = pendingUnhides.contains (key);
+    hiddenKeys.addIfNotAlreadyThere (key);
+    pendingUnhides.removeString (key);
+
+    if (saveHiddenList())
+        return true;
+
+    hiddenKeys.removeString (key);
+
+    if (wasPendingUnhide)
+        pendingUnhides.addIfNotAlreadyThere (key);
+
+    return false;
 }

@@ -26,6 +26,28 @@ const juce::XmlElement* firstChildElement (const juce::XmlElement& parent)
     return nullptr;
 }
 
+// A preset is loaded at the user's request, and a VST3 host takes parameter changes only inside a
+// gesture: the whole load is one gesture on every parameter.
+class GestureOnEveryParameter
+{
+public:
+    explicit GestureOnEveryParameter (juce::AudioProcessor& processorToChange) : processor (processorToChange)
+    {
+        for (auto* parameter : processor.getParameters())
+            parameter->beginChangeGesture();
+    }
+
+    ~GestureOnEveryParameter()
+    {
+        for (auto* parameter : processor.getParameters())
+            parameter->endChangeGesture();
+    }
+
+private:
+    juce::AudioProcessor& processor;
+    JUCE_DECLARE_NON_COPYABLE (GestureOnEveryParameter)
+};
+
 bool holdsPresetNamed (const juce::File& file, const juce::String& name)
 {
     const auto xml = safexml::readFile (file);
@@ -134,46 +156,30 @@ void PresetManager::setBankFilter (const juce::String& bank) { bankFilter = bank
 
 void PresetManager::loadPreset (int index)
 {
-    if (! isValidIndex (index))
-        return;
+    // A preset read from a file that cannot be read (renamed, removed or broken outside the plug-in)
+    // changes neither the sound nor the current preset; the list is read again to show what is on disk.
+    if (isValidIndex (index) && ! applyPreset (index))
+        rescanPresets();
+}
 
+bool PresetManager::applyPreset (int index)
+{
     const auto& entry = presets[(size_t) index];
-    std::optional<juce::ValueTree> fileState;
 
-    // A preset read from a file is read before anything changes: when it cannot be read (renamed,
-    // removed or broken outside the plug-in) the sound and the current preset stay, and the list is
-    // read again so that it shows what is on disk.
     if (entry.file.getFullPathName().isNotEmpty())
     {
-        fileState = readPresetState (entry.file);
-
-        if (! fileState.has_value())
-        {
-            rescanPresets();
-            return;
-        }
+        if (! applyPresetFile (entry.file))
+            return false;
+    }
+    else
+    {
+        const GestureOnEveryParameter gesture (apvts.processor);
+        applyFactoryValues (entry);
     }
 
     currentIndex = index;
-
-    {
-        // A preset is loaded at the user's request, and a VST3 host takes parameter changes only inside
-        // a gesture: the whole load is one gesture on every parameter.
-        const auto& parameters = apvts.processor.getParameters();
-
-        for (auto* parameter : parameters)
-            parameter->beginChangeGesture();
-
-        if (fileState.has_value())
-            apvts.replaceState (*fileState);
-        else
-            applyFactoryValues (entry);
-
-        for (auto* parameter : parameters)
-            parameter->endChangeGesture();
-    }
-
     captureSnapshot();
+    return true;
 }
 
 void PresetManager::applyFactoryValues (const PresetEntry& entry)
@@ -197,6 +203,7 @@ bool PresetManager::applyPresetFile (const juce::File& file)
     if (! tree.has_value())
         return false;
 
+    const GestureOnEveryParameter gesture (apvts.processor);
     apvts.replaceState (*tree);
     return true;
 }
@@ -227,7 +234,7 @@ std::optional<juce::ValueTree> PresetManager::readPresetState (const juce::File&
     if (parameters == nullptr || ! parameters->getTagName().equalsIgnoreCase (apvts.state.getType().toString()))
         return std::nullopt;
 
-    auto tree = parameterTreeFromXml (*parameters);
+    auto tree = parameterTreeFromXml (*parameters, apvts);
 
     // The framework resets a parameter that has no element in the new tree; a preset file that does
     // not mention a parameter leaves it as it is.
@@ -277,8 +284,10 @@ juce::File PresetManager::userFileForSaving (const juce::String& name)
     return {};
 }
 
-bool PresetManager::saveUserPreset (const juce::String& name)
+bool PresetManager::saveUserPreset (const juce::String& typedName)
 {
+    // Half a character can come from a broken clipboard; it would be written as text the reader refuses.
+    const auto name = withoutSurrogates (typedName);
     const auto file = userFileForSaving (name);
 
     if (file.getFullPathName().isEmpty())
@@ -294,7 +303,7 @@ bool PresetManager::saveUserPreset (const juce::String& name)
     if (auto stateXml = apvts.copyState().createXml())
         state->addChildElement (stateXml.release());
 
-    if (writeDocument (document, file, safexml::kMaxBytes) != WriteResult::written)
+    if (writeDocument (document, file, safexml::kMaxBytes) != XmlWriteResult::written)
         return false;
 
     unhidePresets ({ "User/" + name });
@@ -326,21 +335,25 @@ bool PresetManager::saveUserPreset (const juce::String& name)
 void PresetManager::stepPreset (bool forward)
 {
     const auto count = getNumPresets();
+    bool passedOver = false;
 
     for (int k = 1; k <= count; ++k)
     {
         // Truncating remainder: previous from no current preset ends on -1, which is passed over.
         const auto candidate = forward ? (currentIndex + k) % count : (currentIndex + count - k) % count;
 
-        if (! isValidIndex (candidate))
+        if (! isValidIndex (candidate) || (bankFilter.isNotEmpty() && presets[(size_t) candidate].bank != bankFilter))
             continue;
 
-        if (bankFilter.isEmpty() || presets[(size_t) candidate].bank == bankFilter)
-        {
-            loadPreset (candidate);
-            return;
-        }
+        // A preset that does not load is stepped over, or stepping would stay on this side of it for ever.
+        if (applyPreset (candidate))
+            break;
+
+        passedOver = true;
     }
+
+    if (passedOver)
+        rescanPresets();
 }
 
 void PresetManager::previousPreset() { stepPreset (false); }

@@ -6,6 +6,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "presets/FileContent.h"
 #include "presets/PresetEntry.h"
 
 #include <map>
@@ -42,7 +43,8 @@ public:
     void loadPreset (int index);
     void applyFactoryValues (const PresetEntry& entry);
 
-    // Replaces the parameter state from a preset file; false, changing nothing, when it cannot be read.
+    // Replaces the parameter state from a preset file, as one host gesture; false, changing nothing, when
+    // it cannot be read.
     bool applyPresetFile (const juce::File& file);
 
     // Writes the current parameters as a User preset and makes it current. The name is kept as typed
@@ -70,12 +72,13 @@ public:
     // Tags and the hidden list. Saving merges into the file: it is re-read, only this instance's own
     // changes since its last load or save are applied, and the result is written back, so instances
     // sharing the folder keep each other's changes.
+    // Both saves return false when some change of this instance could not be stored (it stays pending).
     void loadTags();
-    void saveTags();
+    bool saveTags();
     void setPresetTag (int index, int colour);
     int getPresetTag (int index) const;
     void loadHiddenList();
-    void saveHiddenList();
+    bool saveHiddenList();
 
     void buildFactoryPresets();
 
@@ -108,16 +111,27 @@ private:
     bool isValidIndex (int index) const;
     std::optional<juce::ValueTree> readPresetState (const juce::File& file) const;
     juce::File getHiddenFile() const;
-    bool isInsidePresetsFolder (const juce::File& file) const;
-    enum class WriteResult { written, tooLarge, failed };
 
-    // Writes the document in the default text form, unless it is larger than its reader accepts.
-    WriteResult writeDocument (const juce::XmlElement& document, const juce::File& destination, size_t maxBytes) const;
+    // The saves' read-merge-write, with the list files locked against other processes.
+    bool saveTagsLocked();
+    bool saveHiddenListLocked();
+    bool isInsidePresetsFolder (const juce::File& file) const;
+    // Writes the document in the default text form inside the presets folder, unless its reader would
+    // refuse it.
+    XmlWriteResult writeDocument (const juce::XmlElement& document, const juce::File& destination, size_t maxBytes) const;
     juce::File userFileForSaving (const juce::String& name);
     void stepPreset (bool forward);
 
-    // A deleted preset's tag goes; a preset without a file of its own to delete is hidden as well.
-    void forgetPreset (const juce::String& key, bool hide);
+    // Makes the preset at a valid index current and applies it; false, changing nothing, when it is a file
+    // preset that cannot be read.
+    bool applyPreset (int index);
+
+    // A deleted preset's tag goes.
+    void forgetTag (const juce::String& key);
+
+    // A deleted built-in preset's key goes on the hidden list; false, changing nothing, when that cannot
+    // be stored.
+    bool hidePreset (const juce::String& key);
 
     // Saving or importing a preset is the user asking for it: its key leaves the hidden list, here and
     // in "hidden.xml", so it is listed again after the next start.

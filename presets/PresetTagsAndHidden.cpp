@@ -5,6 +5,7 @@
 
 #include "presets/PresetManager.h"
 
+#include "presets/ListFilesLock.h"
 #include "presets/SafeXmlReader.h"
 #include "presets/UnreadableFileSetAside.h"
 #include "presets/XmlNumbers.h"
@@ -107,16 +108,22 @@ void PresetManager::loadTags()
     tagsOnDisk = tags;
 }
 
-void PresetManager::saveTags()
+bool PresetManager::saveTags()
 {
     if (isMemoryOnly())
-        return;
+        return true;
 
+    const ListFilesLock lock (getPresetsFolder());
+    return lock.mayWrite() && saveTagsLocked();
+}
+
+bool PresetManager::saveTagsLocked()
+{
     const auto file = getTagsFile();
     const auto onDisk = readTagsFile (file);
 
     if (! onDisk.has_value() && ! setAsideUnreadableFile (file))
-        return;
+        return false;
 
     // What the file holds with this instance's erasures applied; then its settings on top.
     auto withErasures = onDisk.value_or (tagsOnDisk);
@@ -140,21 +147,23 @@ void PresetManager::saveTags()
     }
 
     auto result = writeDocument (tagsDocument (merged), file, safexml::kMaxListFileBytes);
+    const auto complete = result == XmlWriteResult::written;
 
     // Tags too long to be read back are refused rather than shown until the next start; every other
     // tag stays as it was.
-    if (result == WriteResult::tooLarge)
+    if (result == XmlWriteResult::refused)
     {
         merged = std::move (withErasures);
         result = writeDocument (tagsDocument (merged), file, safexml::kMaxListFileBytes);
     }
 
-    if (result != WriteResult::written)
-        return;
+    if (result != XmlWriteResult::written)
+        return false;
 
     tags = merged;
     tagsOnDisk = std::move (merged);
     pendingTagErasures.clear();
+    return complete;
 }
 
 void PresetManager::setPresetTag (int index, int colour)
@@ -195,16 +204,22 @@ void PresetManager::loadHiddenList()
     hiddenKeysOnDisk = hiddenKeys;
 }
 
-void PresetManager::saveHiddenList()
+bool PresetManager::saveHiddenList()
 {
     if (isMemoryOnly())
-        return;
+        return true;
 
+    const ListFilesLock lock (getPresetsFolder());
+    return lock.mayWrite() && saveHiddenListLocked();
+}
+
+bool PresetManager::saveHiddenListLocked()
+{
     const auto file = getHiddenFile();
     const auto onDisk = readHiddenFile (file);
 
     if (! onDisk.has_value() && ! setAsideUnreadableFile (file))
-        return;
+        return false;
 
     const auto hiddenHere = setOf (hiddenKeys);
     const auto knownOnDisk = setOf (hiddenKeysOnDisk);
@@ -238,19 +253,22 @@ void PresetManager::saveHiddenList()
     }
 
     auto result = writeDocument (hiddenDocument (merged), file, safexml::kMaxListFileBytes);
+    const auto complete = result == XmlWriteResult::written;
 
-    if (result == WriteResult::tooLarge)
+    // Keys too long to be read back are refused; every other key stays as it was.
+    if (result == XmlWriteResult::refused)
     {
         merged = withoutAdditions;
         result = writeDocument (hiddenDocument (merged), file, safexml::kMaxListFileBytes);
     }
 
-    if (result != WriteResult::written)
-        return;
+    if (result != XmlWriteResult::written)
+        return false;
 
     hiddenKeys = merged;
     hiddenKeysOnDisk = std::move (merged);
     pendingUnhides.clear();
+    return complete;
 }
 
 void PresetManager::unhidePresets (const juce::StringArray& keys)
@@ -273,6 +291,11 @@ void PresetManager::unhidePresets (const juce::StringArray& keys)
     if (isMemoryOnly())
         return;
 
+    const ListFilesLock lock (getPresetsFolder());
+
+    if (! lock.mayWrite())
+        return;
+
     // Another instance may have hidden one of them since this one read the list.
     const auto onDisk = readHiddenFile (getHiddenFile());
     const auto hiddenOnDisk = onDisk.has_value()
@@ -288,5 +311,5 @@ void PresetManager::unhidePresets (const juce::StringArray& keys)
         if (pending.insert (key).second)
             pendingUnhides.add (key);
 
-    saveHiddenList();
+    saveHiddenListLocked();
 }

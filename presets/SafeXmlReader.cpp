@@ -1,6 +1,7 @@
 #include "presets/SafeXmlReader.h"
 
-#include "presets/BoundedFileRead.h"
+#include "presets/FileContent.h"
+#include "presets/Utf8Text.h"
 
 #include <algorithm>
 #include <array>
@@ -115,8 +116,9 @@ bool isNameChar (juce::juce_wchar c)
     return c >= 160 && juce::CharacterFunctions::isLetterOrDigit (c);
 }
 
-// At '&': only the five predefined entities and numeric references of real characters. Returns the
-// character, or 0 when refused.
+// At '&': only the five predefined entities and numeric references of code points (surrogates among
+// them: text the program never reads may hold them as the writer wrote them). Returns the character, or 0
+// when refused.
 juce::juce_wchar skipReference (Pointer& p)
 {
     ++p;
@@ -155,8 +157,31 @@ juce::juce_wchar skipReference (Pointer& p)
     }
 
     ++p;
-    const auto real = digits > 0 && code <= 0x10ffff && (code < 0xd800 || code > 0xdfff);
-    return real ? (juce::juce_wchar) code : 0;
+    return digits > 0 && code <= 0x10ffff ? (juce::juce_wchar) code : 0;
+}
+
+bool isSurrogate (juce::juce_wchar c) { return c >= 0xd800 && c <= 0xdfff; }
+
+// At '&' in an attribute value: the character it stands for, 0 when refused. The framework's writer
+// writes each half of a surrogate pair in a string as a reference of its own: a pair of such references
+// is read as the one character, and any other surrogate as U+FFFD, so no value holds half a character.
+juce::juce_wchar skipValueReference (Pointer& p)
+{
+    auto character = skipReference (p);
+
+    if (character >= 0xd800 && character <= 0xdbff && *p == '&')
+    {
+        auto next = p;
+        const auto low = skipReference (next);
+
+        if (low >= 0xdc00 && low <= 0xdfff)
+        {
+            character = 0x10000 + ((character - 0xd800) << 10) + (low - 0xdc00);
+            p = next;
+        }
+    }
+
+    return isSurrogate (character) ? (juce::juce_wchar) 0xfffd : character;
 }
 
 void appendUtf8 (std::string& text, juce::juce_wchar character)
@@ -283,7 +308,7 @@ private:
             if (c == '&')
             {
                 decoded.append (unread, p.getAddress());
-                const auto character = skipReference (p);
+                const auto character = skipValueReference (p);
 
                 if (character == 0)
                     return false;
@@ -484,7 +509,7 @@ std::unique_ptr<juce::XmlElement> parse (const juce::MemoryBlock& bytes, size_t 
     if (bytes.getSize() > maxBytes)
         return nullptr;
 
-    return parse (juce::String::createStringFromData (bytes.getData(), (int) bytes.getSize()), maxBytes);
+    return parse (decodeFileText (bytes.getData(), bytes.getSize()), maxBytes);
 }
 
 std::unique_ptr<juce::XmlElement> readFile (const juce::File& file, size_t maxBytes)

@@ -2,6 +2,7 @@
 
 #include "presets/PathBytes.h"
 
+#include <limits>
 #include <string>
 
 namespace
@@ -45,6 +46,45 @@ Sequence sequenceAt (const unsigned char* bytes, size_t available)
 
     return { length, true };
 }
+
+bool isHighSurrogate (juce::juce_wchar c) { return c >= 0xd800 && c <= 0xdbff; }
+bool isLowSurrogate (juce::juce_wchar c) { return c >= 0xdc00 && c <= 0xdfff; }
+
+juce::juce_wchar combinedSurrogates (juce::juce_wchar high, juce::juce_wchar low)
+{
+    return 0x10000 + ((high - 0xd800) << 10) + (low - 0xdc00);
+}
+
+// UTF-16 after its byte-order mark, up to the first zero unit.
+juce::String decodeUtf16Text (const juce::uint8* bytes, size_t sizeInBytes, bool bigEndian)
+{
+    const auto units = sizeInBytes / 2;
+    const auto unitAt = [&] (size_t i) -> juce::juce_wchar
+    {
+        const auto first = bytes[2 * i], second = bytes[2 * i + 1];
+        return bigEndian ? (juce::juce_wchar) ((first << 8) | second) : (juce::juce_wchar) ((second << 8) | first);
+    };
+
+    juce::String text;
+    text.preallocateBytes (sizeInBytes + sizeInBytes / 2);
+
+    for (size_t i = 0; i < units; ++i)
+    {
+        auto c = unitAt (i);
+
+        if (c == 0)
+            break;
+
+        if (isHighSurrogate (c) && i + 1 < units && isLowSurrogate (unitAt (i + 1)))
+            c = combinedSurrogates (c, unitAt (++i));
+        else if (isHighSurrogate (c) || isLowSurrogate (c))
+            c = 0xfffd;
+
+        text += c;
+    }
+
+    return text;
+}
 } // namespace
 
 juce::String decodeUtf8Text (const void* data, size_t sizeInBytes)
@@ -69,6 +109,62 @@ juce::String decodeUtf8Text (const void* data, size_t sizeInBytes)
     }
 
     return juce::String::fromUTF8 (text.data(), (int) text.size());
+}
+
+juce::String decodeFileText (const void* data, size_t sizeInBytes)
+{
+    if (data == nullptr || sizeInBytes == 0)
+        return {};
+
+    const auto* bytes = static_cast<const juce::uint8*> (data);
+
+    if (sizeInBytes >= 2 && (juce::CharPointer_UTF16::isByteOrderMarkBigEndian (bytes)
+                             || juce::CharPointer_UTF16::isByteOrderMarkLittleEndian (bytes)))
+        return decodeUtf16Text (bytes + 2, sizeInBytes - 2, juce::CharPointer_UTF16::isByteOrderMarkBigEndian (bytes));
+
+    if (sizeInBytes >= 3 && juce::CharPointer_UTF8::isByteOrderMark (bytes))
+    {
+        bytes += 3;
+        sizeInBytes -= 3;
+    }
+
+    // Text that is no UTF-8 at all stays single-byte text, as files written by hand in Latin-1 were always
+    // read; the framework's check lets through encoded surrogates and overlong forms, which are replaced.
+    const auto* text = reinterpret_cast<const char*> (bytes);
+
+    if (! juce::CharPointer_UTF8::isValidString (text, (int) juce::jmin (sizeInBytes, (size_t) std::numeric_limits<int>::max())))
+        return juce::String::createStringFromData (text, (int) sizeInBytes);
+
+    return decodeUtf8Text (text, sizeInBytes);
+}
+
+juce::String withoutSurrogates (const juce::String& text)
+{
+    auto p = text.getCharPointer();
+
+    for (; ! p.isEmpty(); ++p)
+        if (isHighSurrogate (*p) || isLowSurrogate (*p))
+            break;
+
+    if (p.isEmpty())
+        return text;
+
+    juce::String result (text.getCharPointer(), p);
+    result.preallocateBytes (text.getNumBytesAsUTF8());
+
+    while (! p.isEmpty())
+    {
+        auto c = p.getAndAdvance();
+
+        if (isHighSurrogate (c) && isLowSurrogate (*p))
+            c = combinedSurrogates (c, p.getAndAdvance());
+        else if (isHighSurrogate (c) || isLowSurrogate (c))
+            c = 0xfffd;
+
+        result += c;
+    }
+
+    return result;
 }
 
 juce::String wholeCharacterFileName (const juce::File& file)

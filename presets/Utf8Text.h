@@ -9,6 +9,16 @@
 // Reads up to the first zero byte or the end of the bytes, whichever comes first.
 juce::String decodeUtf8Text (const void* data, size_t sizeInBytes);
 
+// A file's text, read as the framework reads a file (UTF-16 after a byte-order mark, else UTF-8, else
+// Windows-1252 when the bytes are no UTF-8 at all), but holding only characters the XML writer and the
+// reader agree on: UTF-16 surrogate pairs are combined, and each stray surrogate, each encoded surrogate
+// and each overlong or broken UTF-8 sequence becomes one U+FFFD.
+juce::String decodeFileText (const void* data, size_t sizeInBytes);
+
+// The text with every surrogate code point (which only a broken decoder leaves in a string) made whole:
+// a high one followed by a low one combined, any other one U+FFFD.
+juce::String withoutSurrogates (const juce::String& text);
+
 // The last component of the file's path, decoded from its bytes as above. Names on disk are bytes: the
 // framework keeps one that ends inside a character as it is, and walking it steps past its end.
 juce::String wholeCharacterFileName (const juce::File& file);

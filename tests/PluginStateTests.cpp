@@ -1,8 +1,10 @@
 // The state blob the host keeps in its project: its bytes, round trips between instances, and blobs
 // that must be refused without changing anything.
 
+#include "presets/SafeXmlReader.h"
 #include "support/ParameterTable.h"
 #include "support/PresetTestSupport.h"
+#include "support/ScopedHome.h"
 
 #include <gtest/gtest.h>
 
@@ -501,4 +503,91 @@ TEST (PluginState, ByteFlippedBlobsLeaveEveryParameterFinite)
             expectAllFinite (*processor);
         }
     }
+}
+
+TEST (PluginState, AStateAtTheReadersBoundsIsSavedAsOneItReadsAgain)
+{
+    // Each blob is as far as the reader goes in one direction; what the program adds on saving must not push
+    // the state or a preset saved from it past the reader.
+    const auto parameters = [] (const juce::String& rootAttributes, const juce::String& children)
+    {
+        return "<PARAMETERS" + rootAttributes + R"(><PARAM id="master" value="-13"/>)" + children + "</PARAMETERS>";
+    };
+    const auto numbered = [] (const char* pattern, int count)
+    {
+        juce::String text;
+
+        for (int i = 0; i < count; ++i)
+            text << juce::String (pattern).replace ("#", juce::String (i));
+
+        return text;
+    };
+    const auto nested = [] (int depth)
+    {
+        return juce::String::repeatedString ("<n>", depth) + juce::String::repeatedString ("</n>", depth);
+    };
+
+    struct Case { const char* label; juce::String text; };
+    const Case cases[] {
+        { "62 root attributes", parameters (numbered (" a#=\"\"", 62), {}) },
+        { "64 root attributes", parameters (numbered (" a#=\"\"", 64), {}) },
+        { "253 distinct names", parameters ({}, numbered ("<e#/>", 249)) },
+        { "256 distinct names", parameters ({}, numbered ("<e#/>", 252)) },
+        { "32 levels deep", parameters ({}, nested (31)) },
+        { "elements and attributes a parameter does not have", parameters ({}, numbered (R"(<PARAM id="x#" value="1" v#=""/>)", 60)) },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.label);
+        TempFolder home;
+        const ScopedHome scopedHome (home.get().getFullPathName());
+        ASSERT_TRUE (safexml::isAcceptable (c.text));
+
+        auto first = makeProcessor();
+        restore (*first, blobOf (c.text));
+        ASSERT_NEAR (valueOf (*first, "master"), -13.0f, 1.0e-4f);
+
+        auto second = makeProcessor();
+        restore (*second, stateOf (*first));
+        EXPECT_NEAR (valueOf (*second, "master"), -13.0f, 1.0e-4f);
+
+        auto third = makeProcessor();
+        restore (*third, stateOf (*second));
+        EXPECT_NEAR (valueOf (*third, "master"), -13.0f, 1.0e-4f);
+
+        // Saved as a user preset, it is listed and loads.
+        ASSERT_TRUE (first->presetManager->saveUserPreset ("Saved"));
+        setValue (*first, "master", 0.0f);
+        PresetManager later (first->apvts, first->presetManager->getPresetsFolder());
+        const auto saved = indexOfName (later, "Saved", "User");
+        ASSERT_GE (saved, 0);
+        later.loadPreset (saved);
+        EXPECT_NEAR (valueOf (*first, "master"), -13.0f, 1.0e-4f);
+    }
+}
+
+TEST (PluginState, TheRestoredPresetKeyStaysOutOfTheParametersAndOfPresetsSavedLater)
+{
+    TempFolder home;
+    const ScopedHome scopedHome (home.get().getFullPathName());
+    auto processor = makeProcessor();
+    const auto hugeKey = "User/" + juce::String::repeatedString ("n", 1000000);
+    restore (*processor, blobOf (R"(<PARAMETERS currentPreset="3" uiScale="1.1" currentPresetKey=")" + hugeKey
+                                 + R"("><PARAM id="master" value="-13"/></PARAMETERS>)"));
+
+    EXPECT_FALSE (processor->apvts.state.hasProperty ("currentPresetKey"));
+    EXPECT_EQ (processor->apvts.state["currentPreset"].toString(), "3");
+    EXPECT_EQ (processor->apvts.state["uiScale"].toString(), "1.1");
+
+    ASSERT_TRUE (processor->presetManager->saveUserPreset ("Small"));
+    const auto file = processor->presetManager->getUserFolder().getChildFile ("Small.xml");
+    EXPECT_LT (file.getSize(), 20000);
+    const auto xml = juce::parseXML (file);
+    ASSERT_NE (xml, nullptr);
+    const auto* state = xml->getChildByName ("State")->getChildElement (0);
+    ASSERT_NE (state, nullptr);
+    EXPECT_FALSE (state->hasAttribute ("currentPresetKey"));
+    EXPECT_EQ (state->getStringAttribute ("currentPreset"), "3");
+    EXPECT_EQ (state->getStringAttribute ("uiScale"), "1.1");
 }

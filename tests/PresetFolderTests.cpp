@@ -482,11 +482,12 @@ TEST (PresetFolder, TagsAndHiddenKeysOfLongNamesAreReadBackAfterARestart)
     rig.manager->setPresetTag (indexOf (names[3]), 4);
     EXPECT_EQ (rig.manager->getPresetTag (indexOf (names[3])), 0);
 
-    // The same for the hidden list: files gone since the scan are hidden under their long keys.
+    // Built-in presets of such names are hidden under their long keys; the hidden list then outgrows what
+    // a preset file may be too. (A key that would push it past its reader is refused: see the deletes.)
     for (int i : { 1, 0 })
     {
-        rig.presetsFolder().getChildFile ("Long/" + juce::String (i) + ".xml").deleteFile();
-        ASSERT_TRUE (rig.manager->deletePreset (indexOf (names[i])));
+        rig.manager->insertSorted ({ names[i], "Long", "Factory", {}, {} });
+        ASSERT_TRUE (rig.manager->deletePreset (indexOfName (*rig.manager, names[i], "Factory")));
     }
 
     ASSERT_GT (rig.presetsFolder().getChildFile ("hidden.xml").getSize(), (juce::int64) safexml::kMaxBytes);
@@ -494,7 +495,7 @@ TEST (PresetFolder, TagsAndHiddenKeysOfLongNamesAreReadBackAfterARestart)
     rig.reopen();
     EXPECT_EQ (rig.manager->getPresetTag (indexOf (names[2])), 3);
     EXPECT_EQ (rig.manager->getPresetTag (indexOf (names[3])), 0);
-    const juce::String hidden[] { "Long/" + names[1], "Long/" + names[0] };
+    const juce::String hidden[] { "Factory/" + names[1], "Factory/" + names[0] };
     EXPECT_EQ (rig.manager->hiddenKeys, juce::StringArray (hidden, 2));
 }
 
@@ -545,11 +546,100 @@ TEST (PresetFolder, DeletesUserFilesAndHidesBuiltInPresets)
     EXPECT_EQ (rig.manager->getCurrentIndex(), -1);
     EXPECT_TRUE (rig.manager->tags.empty());
 
-    // A preset whose file vanished since the scan is hidden too.
-    const auto bravoNow = indexOfName (*rig.manager, "Bravo", "User");
-    rig.userFolder().getChildFile ("b.xml").deleteFile();
-    ASSERT_TRUE (rig.manager->deletePreset (bravoNow));
-    EXPECT_TRUE (rig.manager->hiddenKeys.contains ("User/Bravo"));
+}
+
+TEST (PresetFolder, APresetMovedAwayAndBackIsListedAgain)
+{
+    ManagerRig rig;
+    ASSERT_TRUE (rig.manager->saveUserPreset ("Mine"));
+    rig.manager->setPresetTag (indexOfName (*rig.manager, "Mine", "User"), 2);
+
+    // Moved out of the presets folder (a backup, a sync); the user deletes its stale entry.
+    const auto file = rig.userFolder().getChildFile ("Mine.xml");
+    const auto away = rig.temp / "backup/Mine.xml";
+    away.getParentDirectory().createDirectory();
+    ASSERT_TRUE (file.moveFileTo (away));
+    ASSERT_TRUE (rig.manager->deletePreset (indexOfName (*rig.manager, "Mine", "User")));
+    EXPECT_EQ (indexOfName (*rig.manager, "Mine", "User"), -1);
+    EXPECT_TRUE (rig.manager->hiddenKeys.isEmpty());
+    EXPECT_FALSE (rig.presetsFolder().getChildFile ("hidden.xml").exists());
+
+    // Put back, it is listed again, without the tag the delete erased.
+    ASSERT_TRUE (away.moveFileTo (file));
+    rig.reopen();
+    const auto mine = indexOfName (*rig.manager, "Mine", "User");
+    ASSERT_GE (mine, 0);
+    EXPECT_EQ (rig.manager->getPresetTag (mine), 0);
+}
+
+TEST (PresetFolder, ADeleteThatCannotBeStoredChangesNothing)
+{
+    // The written form of a hidden list of one key of this length, less the key.
+    const auto listBytesWithKeyOf = [] (int length)
+    {
+        juce::XmlElement document ("HiddenPresets");
+        document.createNewChildElement ("Preset")->setAttribute ("key", "Factory/" + juce::String::repeatedString ("k", length));
+        juce::MemoryOutputStream text;
+        document.writeTo (text);
+        return (int) text.getDataSize();
+    };
+    const auto fullListKeyLength = (int) safexml::kMaxListFileBytes - (listBytesWithKeyOf (0) + 8);
+
+    struct Case { const char* label; juce::String bank, name; };
+    const Case cases[] {
+        { "a preset in a bank folder the user may not write", "Locked", "Keep" },
+        { "a built-in preset while the hidden list is full", "Factory", "Init" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.label);
+        ManagerRig rig;
+        const auto presets = rig.presetsFolder();
+        const auto locked = presets.getChildFile ("Locked");
+        const auto hiddenFile = presets.getChildFile ("hidden.xml");
+        writeText (locked.getChildFile ("keep.xml"), presetText ("Keep"));
+        writeText (presets.getChildFile ("Other/other.xml"), presetText ("Other"));
+
+        juce::XmlElement full ("HiddenPresets");
+        full.createNewChildElement ("Preset")->setAttribute ("key", "Factory/" + juce::String::repeatedString ("k", fullListKeyLength));
+        ASSERT_TRUE (full.writeTo (hiddenFile));
+        ASSERT_LE (hiddenFile.getSize(), (juce::int64) safexml::kMaxListFileBytes);
+        const auto hiddenText = readText (hiddenFile);
+
+        rig.reopen();
+        auto& manager = *rig.manager;
+        ASSERT_EQ (manager.hiddenKeys.size(), 1);
+        manager.setPresetTag (indexOfName (manager, c.name, c.bank), 2);
+        manager.setPresetTag (indexOfName (manager, "Other", "Other"), 3);
+        manager.setCurrentIndex (indexOfName (manager, c.name, c.bank));
+        const auto tagsText = readText (presets.getChildFile ("tags.xml"));
+
+        ASSERT_EQ (::chmod (locked.getFullPathName().toRawUTF8(), 0555), 0);
+        {
+            ScopedUnprivilegedFileAccess access ({ rig.temp.get(), presets });
+            EXPECT_FALSE (manager.deletePreset (indexOfName (manager, c.name, c.bank)));
+        }
+        ::chmod (locked.getFullPathName().toRawUTF8(), 0755);
+
+        // Nothing changed: the list, the current preset, the tags and the hidden list, here and on disk.
+        const auto expectUnchanged = [&] (const PresetManager& instance)
+        {
+            const auto index = indexOfName (instance, c.name, c.bank);
+            ASSERT_GE (index, 0);
+            EXPECT_EQ (instance.getPresetTag (index), 2);
+            EXPECT_EQ (instance.getPresetTag (indexOfName (instance, "Other", "Other")), 3);
+            EXPECT_EQ (instance.hiddenKeys.size(), 1);
+        };
+
+        expectUnchanged (manager);
+        EXPECT_EQ (manager.getPresetName (manager.getCurrentIndex()), c.name);
+        EXPECT_TRUE (locked.getChildFile ("keep.xml").existsAsFile());
+        EXPECT_TRUE (readText (hiddenFile) == hiddenText);
+        EXPECT_TRUE (readText (presets.getChildFile ("tags.xml")) == tagsText);
+        rig.reopen();
+        expectUnchanged (*rig.manager);
+    }
 }
 
 TEST (PresetFolder, NeverDeletesAFileOutsideThePresetsFolder)
@@ -560,10 +650,12 @@ TEST (PresetFolder, NeverDeletesAFileOutsideThePresetsFolder)
     auto& manager = *rig.manager;
 
     manager.insertSorted ({ "Keep", "User", "User", outside, {} });
-    ASSERT_TRUE (manager.deletePreset (indexOfName (manager, "Keep", "User")));
+    manager.setPresetTag (indexOfName (manager, "Keep", "User"), 2);
+    EXPECT_FALSE (manager.deletePreset (indexOfName (manager, "Keep", "User")));
 
     EXPECT_TRUE (outside.existsAsFile());
-    EXPECT_TRUE (manager.hiddenKeys.contains ("User/Keep"));
+    EXPECT_TRUE (manager.hiddenKeys.isEmpty());
+    EXPECT_EQ (manager.getPresetTag (indexOfName (manager, "Keep", "User")), 2);
 }
 
 TEST (PresetFolder, WritesTagsAndTheHiddenListInTheDefaultTextForm)
@@ -680,32 +772,27 @@ TEST (PresetFolder, InstancesOnOneFolderKeepEachOthersTagsAndHiddenPresets)
 
 TEST (PresetFolder, SavingAPresetAgainTakesItOffTheHiddenList)
 {
-    // Either instance of a pair on one folder saves it again, or one instance whose file of it was
-    // removed outside the program.
-    enum class Saver { instanceThatDeletedFirst, instanceThatHidIt, singleInstance };
-
-    for (const auto saver : { Saver::instanceThatDeletedFirst, Saver::instanceThatHidIt, Saver::singleInstance })
+    // A user preset's key on the hidden list (an earlier version hid presets whose file had gone), read by the
+    // saving instance when it started, or put there after it started.
+    for (const auto hiddenBeforeStart : { true, false })
     {
-        SCOPED_TRACE ((int) saver);
+        SCOPED_TRACE (hiddenBeforeStart);
         ManagerRig rig;
         auto& processor = *rig.processor;
-        writeText (rig.userFolder().getChildFile ("Shared.xml"), presetText ("Shared"));
-        PresetManager first (processor.apvts, rig.presetsFolder());
-        PresetManager stale (processor.apvts, rig.presetsFolder());
+        const auto hideShared = [&rig]
+        {
+            writeText (rig.presetsFolder().getChildFile ("hidden.xml"),
+                       R"(<HiddenPresets><Preset key="Factory/Init"/><Preset key="User/Shared"/></HiddenPresets>)");
+        };
 
-        // Another hidden preset, which must stay hidden.
-        ASSERT_TRUE (first.deletePreset (indexOfName (first, "Init", "Factory")));
+        if (hiddenBeforeStart)
+            hideShared();
 
-        if (saver == Saver::singleInstance)
-            rig.userFolder().getChildFile ("Shared.xml").deleteFile();
-        else
-            ASSERT_TRUE (first.deletePreset (indexOfName (first, "Shared", "User")));
+        PresetManager saving (processor.apvts, rig.presetsFolder());
 
-        // Its file is gone, so deleting it hides it.
-        ASSERT_TRUE (stale.deletePreset (indexOfName (stale, "Shared", "User")));
-        ASSERT_TRUE (PresetManager (processor.apvts, rig.presetsFolder()).hiddenKeys.contains ("User/Shared"));
+        if (! hiddenBeforeStart)
+            hideShared();
 
-        auto& saving = saver == Saver::instanceThatDeletedFirst ? first : stale;
         setValue (processor, "ratio", 0.7f);
         ASSERT_TRUE (saving.saveUserPreset ("Shared"));
         EXPECT_FALSE (saving.hiddenKeys.contains ("User/Shared"));
@@ -743,13 +830,13 @@ TEST (PresetFolder, ImportingABankAgainTakesItsPresetsOffTheHiddenList)
     writeText (source.getChildFile ("b.xml"), presetText ("B"));
     ASSERT_EQ (rig.manager->importBank (source), 2);
 
-    // A's file vanished after the scan: deleting it hides it. Another instance hid B the same way.
-    PresetManager other (rig.processor->apvts, rig.presetsFolder());
+    // Their files went, and an earlier version hid them: A before this instance started, B after.
+    const auto hidden = rig.presetsFolder().getChildFile ("hidden.xml");
     rig.presetsFolder().getChildFile ("Pack/a.xml").deleteFile();
     rig.presetsFolder().getChildFile ("Pack/b.xml").deleteFile();
-    ASSERT_TRUE (rig.manager->deletePreset (indexOfName (*rig.manager, "A", "Pack")));
-    ASSERT_TRUE (other.deletePreset (indexOfName (other, "B", "Pack")));
-    ASSERT_TRUE (rig.manager->deletePreset (indexOfName (*rig.manager, "Init", "Factory")));
+    writeText (hidden, R"(<HiddenPresets><Preset key="Factory/Init"/><Preset key="Pack/A"/></HiddenPresets>)");
+    rig.reopen();
+    writeText (hidden, R"(<HiddenPresets><Preset key="Factory/Init"/><Preset key="Pack/A"/><Preset key="Pack/B"/></HiddenPresets>)");
 
     EXPECT_EQ (rig.manager->importBank (source), 2);
     EXPECT_GE (indexOfName (*rig.manager, "A", "Pack"), 0);
@@ -820,8 +907,9 @@ TEST (PresetFolder, AListFileThatCannotBeReadIsSetAsideNotOverwritten)
             EXPECT_EQ (reader.hiddenKeys, juce::StringArray ({ "Factory/Init" }));
         }
 
-        EXPECT_EQ (fileNamesIn (presets), juce::StringArray ({ "hidden.xml", "hidden.xml.unreadable", "hidden.xml.unreadable-2",
-                                                              "tags.xml", "tags.xml.unreadable", "tags.xml.unreadable-2" }));
+        EXPECT_EQ (fileNamesIn (presets), juce::StringArray ({ ".zevra-lists.lock", "hidden.xml", "hidden.xml.unreadable",
+                                                              "hidden.xml.unreadable-2", "tags.xml", "tags.xml.unreadable",
+                                                              "tags.xml.unreadable-2" }));
     }
 }
 
@@ -845,7 +933,7 @@ TEST (PresetFolder, DeclarationsInsideCommentsLeaveAListFileReadable)
     PresetManager reader (rig.processor->apvts, presets);
     EXPECT_EQ (reader.tags, (std::map<juce::String, int> { { "User/Kept", 2 }, { taggedKey, 3 } }));
     EXPECT_EQ (reader.hiddenKeys, juce::StringArray ({ "Factory/Kept", "Factory/Init" }));
-    EXPECT_EQ (fileNamesIn (presets), juce::StringArray ({ "hidden.xml", "tags.xml" }));
+    EXPECT_EQ (fileNamesIn (presets), juce::StringArray ({ ".zevra-lists.lock", "hidden.xml", "tags.xml" }));
 }
 
 TEST (PresetFolder, HostileFilesAreSkippedWithoutTouchingAnythingOutside)

@@ -216,6 +216,45 @@ TEST (PresetManager, SteppingToAnEmptyBankOrAnEmptyListDoesNothing)
     }
 }
 
+TEST (PresetManager, SteppingMovesOnPastPresetsThatDoNotLoad)
+{
+    // In bank "Steps": B is listed (its root is right) but has no state; D's file goes after the scan.
+    ManagerRig rig;
+    const auto steps = rig.presetsFolder().getChildFile ("Steps");
+    const auto ratioState = [] (const char* ratio) { return juce::String (R"(<PARAMETERS><PARAM id="ratio" value=")") + ratio + "\"/></PARAMETERS>"; };
+    writeText (steps.getChildFile ("a.xml"), presetText ("A", ratioState ("0.1")));
+    writeText (steps.getChildFile ("b.xml"), R"(<ZevraPreset name="B"/>)");
+    writeText (steps.getChildFile ("c.xml"), presetText ("C", ratioState ("0.3")));
+    writeText (steps.getChildFile ("d.xml"), presetText ("D", ratioState ("0.4")));
+    rig.reopen();
+    auto& manager = *rig.manager;
+    manager.setBankFilter ("Steps");
+    steps.getChildFile ("d.xml").deleteFile();
+
+    struct Step { bool forward; const char* expected; float ratio; };
+    const Step walk[] {
+        { true, "C", 0.3f },  // past B
+        { true, "A", 0.1f },  // past D, whose file went
+        { false, "C", 0.3f }, // D is no longer listed
+        { false, "A", 0.1f }, // past B again
+    };
+
+    manager.loadPreset (indexOfName (manager, "A", "Steps"));
+
+    for (const auto& step : walk)
+    {
+        SCOPED_TRACE (juce::String (step.forward ? "next to " : "previous to ") + step.expected);
+        setValue (*rig.processor, "ratio", 0.95f);
+        step.forward ? manager.nextPreset() : manager.previousPreset();
+        EXPECT_EQ (manager.getPresetName (manager.getCurrentIndex()), step.expected);
+        EXPECT_NEAR (valueOf (*rig.processor, "ratio"), step.ratio, 1.0e-6f);
+        EXPECT_FALSE (manager.isModified());
+    }
+
+    EXPECT_EQ (indexOfName (manager, "D", "Steps"), -1);
+    EXPECT_GE (indexOfName (manager, "B", "Steps"), 0);
+}
+
 TEST (PresetManager, LoadingABuiltInPresetRestoresEveryParameter)
 {
     ManagerRig rig;

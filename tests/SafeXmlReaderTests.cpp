@@ -61,6 +61,8 @@ TEST (SafeXmlReader, LetsThroughWhatTheProgramWritesAndPlainHandEdits)
         "<a><!-- <!entity x \"y\"> <!DOCTYPE a> --></a>",
         "<a><![CDATA[<!ENTITY x \"y\">]]></a>",
         "<a b=\"<!ENTITY x 'y'>\" c='&lt;!DOCTYPE a&gt;'/>",
+        // Halves of surrogate pairs, as the framework's writer writes a string holding them.
+        "<a b=\"&#55357;&#56832;\" c=\"&#xD800;\">&#xDC00;</a>",
         attributes (safexml::kMaxAttributes, true),
         names (safexml::kMaxNames, false),
         names (safexml::kMaxNames, true),
@@ -95,7 +97,6 @@ TEST (SafeXmlReader, RefusesWhatTheParserMishandles)
         { "markup inside an entity name", "<a>&<a><a><a>;</a>" },
         { "bare ampersand", "<a>fish & chips</a>" },
         { "character zero", "<a>&#0;</a>" },
-        { "surrogate", "<a>&#xD800;</a>" },
         { "code point too large", "<a>&#x110000;</a>" },
         { "processing instruction followed by text inside an element", "<a><?pi?>text</a>" },
         { "attribute without value hiding markup", "<a b c=\"<a><a><a>\"></a>" },

@@ -1,0 +1,220 @@
+#include "presets/FileContent.h"
+
+#include "presets/PathBytes.h"
+#include "presets/SafeXmlReader.h"
+
+#if JUCE_LINUX || JUCE_MAC || JUCE_BSD
+ #include <cerrno>
+ #include <cstdio>
+ #include <fcntl.h>
+ #include <sys/stat.h>
+ #include <unistd.h>
+#endif
+
+#include <string>
+
+namespace
+{
+// Reads until end of file; more than maxBytes means the file grew past the bound and is refused. The
+// buffer starts at the size the file had and grows only if it grows.
+template <typename ReadFn>
+std::optional<juce::MemoryBlock> readAtMost (size_t expectedBytes, size_t maxBytes, ReadFn&& readSome)
+{
+    juce::MemoryBlock block;
+    block.setSize (juce::jmin (expectedBytes, maxBytes) + 1, false);
+    size_t total = 0;
+
+    while (total <= maxBytes)
+    {
+        if (total == block.getSize())
+            block.setSize (juce::jmin (block.getSize() * 2, maxBytes + 1), false);
+
+        const auto got = readSome (static_cast<char*> (block.getData()) + total, block.getSize() - total);
+
+        if (got < 0)
+            return std::nullopt;
+
+        if (got == 0)
+            break;
+
+        total += (size_t) got;
+    }
+
+    if (total > maxBytes)
+        return std::nullopt;
+
+    block.setSize (total, false);
+    return block;
+}
+
+#if JUCE_LINUX || JUCE_MAC || JUCE_BSD
+bool writeAll (int fd, const char* data, size_t size)
+{
+    while (size > 0)
+    {
+        const auto written = ::write (fd, data, size);
+
+        if (written < 0 && errno == EINTR)
+            continue;
+
+        if (written <= 0)
+            return false;
+
+        data += written;
+        size -= (size_t) written;
+    }
+
+    return true;
+}
+
+// The rename itself is on the disk only once its folder is.
+void flushFolder (const std::string& folder)
+{
+    const int fd = ::open (folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+
+    if (fd >= 0)
+    {
+        ::fsync (fd);
+        ::close (fd);
+    }
+}
+
+std::string randomHex (juce::Random& random)
+{
+    static constexpr char digits[] = "0123456789abcdef";
+    auto bits = (juce::uint32) random.nextInt();
+    std::string hex (8, '0');
+
+    for (auto& digit : hex)
+    {
+        digit = digits[bits & 15];
+        bits >>= 4;
+    }
+
+    return hex;
+}
+#endif
+} // namespace
+
+std::optional<juce::MemoryBlock> readRegularFileBounded (const juce::File& file, size_t maxBytes)
+{
+    const auto path = pathBytesOf (file);
+
+    if (path.empty())
+        return std::nullopt;
+
+   #if JUCE_LINUX || JUCE_MAC || JUCE_BSD
+    // Non-blocking open: opening a FIFO for reading would otherwise wait for a writer.
+    const int fd = ::open (path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+
+    if (fd < 0)
+        return std::nullopt;
+
+    struct stat status {};
+    std::optional<juce::MemoryBlock> result;
+
+    if (::fstat (fd, &status) == 0 && S_ISREG (status.st_mode) && (juce::uint64) status.st_size <= maxBytes)
+    {
+        result = readAtMost ((size_t) status.st_size, maxBytes, [fd] (char* destination, size_t count) -> long
+        {
+            for (;;)
+            {
+                const auto got = ::read (fd, destination, count);
+
+                if (got >= 0 || errno != EINTR)
+                    return (long) got;
+            }
+        });
+    }
+
+    ::close (fd);
+    return result;
+   #else
+    if (! file.existsAsFile() || file.getSize() > (juce::int64) maxBytes)
+        return std::nullopt;
+
+    juce::FileInputStream in (file);
+
+    if (! in.openedOk())
+        return std::nullopt;
+
+    return readAtMost ((size_t) file.getSize(), maxBytes, [&in] (char* destination, size_t count) -> long
+    {
+        return (long) in.read (destination, (int) juce::jmin (count, (size_t) 1 << 20));
+    });
+   #endif
+}
+
+bool replaceFileContent (const juce::File& file, const void* data, size_t size)
+{
+   #if JUCE_LINUX || JUCE_MAC || JUCE_BSD
+    const auto path = pathBytesOf (file);
+    const auto folder = pathBytesOf (parentFolderOf (file));
+
+    if (path.empty() || folder == path || fileNameBytesOf (file).empty())
+        return false;
+
+    // The file replaced keeps its mode (a tags file kept private stays private); a new file gets the
+    // default one, which the process's umask shapes.
+    struct stat existing {};
+    const auto keepsMode = ::stat (path.c_str(), &existing) == 0 && S_ISREG (existing.st_mode);
+
+    // A hidden name of fixed length: a target whose name is as long as the file system allows can still be
+    // written, and a leftover of a crash matches no "*.xml" listing, so it is never read as a preset.
+    const auto prefix = pathBytesOf (childWithNameBytes (parentFolderOf (file), ".zevra-"));
+    juce::Random random;
+
+    for (int attempt = 0; attempt < 100; ++attempt)
+    {
+        const auto temporary = prefix + randomHex (random) + ".tmp";
+        const int fd = ::open (temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, keepsMode ? 0600 : 0666);
+
+        if (fd < 0)
+        {
+            if (errno == EEXIST)
+                continue;
+
+            return false;
+        }
+
+        const auto written = writeAll (fd, static_cast<const char*> (data), size)
+                             && (! keepsMode || ::fchmod (fd, existing.st_mode & 07777) == 0)
+                             && ::fsync (fd) == 0;
+        const auto closed = ::close (fd) == 0;
+
+        if (written && closed && std::rename (temporary.c_str(), path.c_str()) == 0)
+        {
+            flushFolder (folder);
+            return true;
+        }
+
+        ::unlink (temporary.c_str());
+        return false;
+    }
+
+    return false;
+   #else
+    return file.replaceWithData (data, size);
+   #endif
+}
+
+XmlWriteResult writeXmlDocument (const juce::XmlElement& document, const juce::File& file, size_t maxBytes)
+{
+    juce::MemoryOutputStream text;
+    document.writeTo (text);
+
+    if (text.getDataSize() > maxBytes || ! safexml::isAcceptable (text.toUTF8(), maxBytes))
+        return XmlWriteResult::refused;
+
+    return replaceFileContent (file, text.getData(), text.getDataSize()) ? XmlWriteResult::written : XmlWriteResult::failed;
+}
+
+bool deleteFileAt (const juce::File& file)
+{
+   #if JUCE_LINUX || JUCE_MAC || JUCE_BSD
+    const auto path = pathBytesOf (file);
+    return ! path.empty() && (::unlink (path.c_str()) == 0 || errno == ENOENT);
+   #else
+    return file.deleteFile();
+   #endif
+}

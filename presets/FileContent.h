@@ -1,0 +1,26 @@
+#pragma once
+
+// Whole files of the presets folder, read and written by their paths' bytes: a read within a size bound
+// that refuses pipes, devices and folders without blocking, so a stray special file cannot hang the host;
+// and writes that replace a file as a whole, flushed to the disk, so a reader (another instance, or the next
+// start after a power cut) sees the old content or the new, never a part or nothing.
+
+#include <juce_core/juce_core.h>
+
+#include <optional>
+
+std::optional<juce::MemoryBlock> readRegularFileBounded (const juce::File& file, size_t maxBytes);
+
+// Writes the bytes to a hidden file of fixed-length name beside the target, flushes it, gives it the mode of
+// the file it replaces, and renames it over the target. False when nothing was replaced.
+bool replaceFileContent (const juce::File& file, const void* data, size_t size);
+
+enum class XmlWriteResult { written, refused, failed };
+
+// Writes the document in the framework's default text form, unless the program's own reader would refuse
+// that text (larger than maxBytes, or beyond any other of its bounds): what it held would be gone at the
+// next start.
+XmlWriteResult writeXmlDocument (const juce::XmlElement& document, const juce::File& file, size_t maxBytes);
+
+// Removes the file (a link itself, not what it leads to). True when nothing is left at the path.
+bool deleteFileAt (const juce::File& file);

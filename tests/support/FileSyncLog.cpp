@@ -1,0 +1,70 @@
+#include "support/FileSyncLog.h"
+
+#include <cstdio>
+#include <dlfcn.h>
+#include <limits.h>
+#include <mutex>
+#include <unistd.h>
+
+namespace
+{
+std::mutex logLock;
+std::vector<zevratest::FileSyncCall>* activeLog = nullptr;
+
+template <typename Function>
+Function systemFunction (const char* name)
+{
+    return reinterpret_cast<Function> (::dlsym (RTLD_NEXT, name));
+}
+
+void record (zevratest::FileSyncCall call)
+{
+    const std::lock_guard<std::mutex> lock (logLock);
+
+    if (activeLog != nullptr)
+        activeLog->push_back (std::move (call));
+}
+
+std::string pathOfDescriptor (int fd)
+{
+    char path[PATH_MAX];
+    const auto length = ::readlink (("/proc/self/fd/" + std::to_string (fd)).c_str(), path, sizeof (path) - 1);
+    return length > 0 ? std::string (path, (size_t) length) : std::string();
+}
+} // namespace
+
+extern "C" int fsync (int fd)
+{
+    static const auto system = systemFunction<int (*) (int)> ("fsync");
+    record ({ zevratest::FileSyncCall::Kind::flush, pathOfDescriptor (fd), {} });
+    return system (fd);
+}
+
+extern "C" int rename (const char* from, const char* to) noexcept
+{
+    static const auto system = systemFunction<int (*) (const char*, const char*)> ("rename");
+    record ({ zevratest::FileSyncCall::Kind::rename, from, to });
+    return system (from, to);
+}
+
+namespace zevratest
+{
+ScopedFileSyncLog::ScopedFileSyncLog()
+{
+    const std::lock_guard<std::mutex> lock (logLock);
+    activeLog = new std::vector<FileSyncCall>();
+}
+
+ScopedFileSyncLog::~ScopedFileSyncLog()
+{
+    const std::lock_guard<std::mutex> lock (logLock);
+    delete activeLog;
+    activeLog = nullptr;
+}
+
+std::vector<FileSyncCall> ScopedFileSyncLog::calls() const
+{
+    const std::lock_guard<std::mutex> lock (logLock);
+    return *activeLog;
+}
+} // namespace zevratest
