@@ -9,15 +9,24 @@ using ParameterList = std::vector<std::unique_ptr<juce::RangedAudioParameter>>;
 void addFloat (ParameterList& list, const char* id, const char* name,
                float start, float end, float interval, float skew, float defaultValue, int versionHint = 1)
 {
-    // A host's text for a value is read as typed text is: the framework's own reading overflows on a long exponent.
-    const auto attributes = juce::AudioParameterFloatAttributes().withValueFromStringFunction ([] (const juce::String& text)
+    // The reader is made before its parameter and finds it through this once it exists.
+    auto self = std::make_shared<const juce::AudioParameterFloat*> (nullptr);
+
+    // A host's text for a value is read as typed text is: the framework's own reading overflows on a long
+    // exponent and takes "nan" and "inf" for values. Text that names no value leaves the parameter as it is.
+    const auto attributes = juce::AudioParameterFloatAttributes().withValueFromStringFunction ([self, start, end] (const juce::String& text)
     {
-        return (float) readDecimalDouble (text);
+        if (const auto number = readDecimalDouble (text))
+            return (float) juce::jlimit ((double) start, (double) end, *number);
+
+        return (*self)->get();
     });
 
-    list.push_back (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { id, versionHint }, name,
-                                                                 juce::NormalisableRange<float> (start, end, interval, skew),
-                                                                 defaultValue, attributes));
+    auto parameter = std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { id, versionHint }, name,
+                                                                  juce::NormalisableRange<float> (start, end, interval, skew),
+                                                                  defaultValue, attributes);
+    *self = parameter.get();
+    list.push_back (std::move (parameter));
 }
 
 void addInt (ParameterList& list, const char* id, const char* name, int minimum, int maximum, int defaultValue)

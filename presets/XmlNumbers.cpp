@@ -62,14 +62,34 @@ std::optional<AbsurdExponent> findAbsurdExponent (const juce::String& text)
 
     return std::nullopt;
 }
+
+// Whether a non-finite reading came from "nan" or "inf" (any case, after a sign) rather than from digits,
+// which overflow to an infinity at most.
+bool spellsOutNonFinite (const juce::String& text)
+{
+    auto p = text.getCharPointer().findEndOfWhitespace();
+
+    if (*p == '-' || *p == '+')
+        ++p;
+
+    const auto first = juce::CharacterFunctions::toLowerCase (*p);
+    return first == 'n' || first == 'i';
+}
 } // namespace
 
-double readDecimalDouble (const juce::String& text)
+std::optional<double> readDecimalDouble (const juce::String& text)
 {
     const auto exponent = findAbsurdExponent (text);
 
     if (! exponent.has_value())
-        return text.getDoubleValue();
+    {
+        const auto number = text.getDoubleValue();
+
+        if (! std::isfinite (number) && spellsOutNonFinite (text))
+            return std::nullopt;
+
+        return number;
+    }
 
     const auto mantissa = juce::String (text.getCharPointer(), exponent->mantissaEnd).getDoubleValue();
 

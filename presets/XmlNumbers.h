@@ -13,8 +13,9 @@
 int readDecimalInt (const juce::String& text);
 
 // The text as the framework reads a real (text that is no number reads as 0), except that an exponent
-// too long for it to read gives what it stands for: an infinity, or a zero when negative.
-double readDecimalDouble (const juce::String& text);
+// too long for it to read gives what it stands for (an infinity, or a zero when negative), and that a
+// NaN or an infinity spelled out ("nan", "-inf") gives nothing: it names no value.
+std::optional<double> readDecimalDouble (const juce::String& text);
 
 // The value as the framework converts it to a number (text that is no number reads as 0).
 std::optional<float> readFiniteFloat (const juce::var& value);

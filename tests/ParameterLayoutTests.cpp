@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using zevratest::Kind;
 using zevratest::kParameterTable;
 
@@ -92,5 +94,50 @@ TEST (ParameterLayout, AHostsTextForAValueWithAnExponentTooLongToReadClampsToThe
         {
             EXPECT_EQ (parameter->getValueForText ("5e4294967296"), 1.0f) << parameter->getName (20);
         }
+    }
+}
+
+TEST (ParameterLayout, AHostsTextThatNamesNoFiniteNumberLeavesAFloatParameterAsItWas)
+{
+    auto processor = std::make_unique<ZevraAudioProcessor>();
+    juce::Array<juce::RangedAudioParameter*> floats; // as a host sees them
+
+    // Away from the default and from both ends, where a text read as an infinity would clamp.
+    for (auto* parameter : processor->getParameters())
+    {
+        if (auto* f = dynamic_cast<juce::AudioParameterFloat*> (parameter))
+        {
+            f->setValueNotifyingHost (0.3f);
+            floats.add (f);
+        }
+    }
+
+    ASSERT_EQ (floats.size(), std::count_if (kParameterTable.begin(), kParameterTable.end(),
+                                             [] (const auto& row) { return row.kind == Kind::Float; }));
+
+    for (const auto* text : { "nan", "NaN", "-nan", "inf", "-inf", " +INF", "Infinity", "nan dB" })
+    {
+        for (auto* parameter : floats)
+        {
+            const auto before = parameter->getValue();
+            const auto position = parameter->getValueForText (text);
+            EXPECT_EQ (position, before) << parameter->paramID << " <- \"" << text << "\"";
+
+            // As a host writes what it read.
+            parameter->setValueNotifyingHost (position);
+            EXPECT_EQ (parameter->getValue(), before) << parameter->paramID << " <- \"" << text << "\"";
+        }
+    }
+
+    // Digits are numbers: an ordinary one is read, an exponent too large for a double clamps to the range.
+    auto& ratio = *processor->apvts.getParameter ("ratio");
+    auto& master = *processor->apvts.getParameter ("master");
+    EXPECT_FLOAT_EQ (ratio.getValueForText ("0.75"), 0.75f);
+    EXPECT_FLOAT_EQ (master.getValueForText ("-6 dB"), master.convertTo0to1 (-6.0f));
+
+    for (auto* parameter : floats)
+    {
+        EXPECT_EQ (parameter->getValueForText ("1e999"), 1.0f) << parameter->paramID;
+        EXPECT_EQ (parameter->getValueForText ("-1e999"), 0.0f) << parameter->paramID;
     }
 }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace
 {
 juce::File builtBundle() { return juce::File (ZEVRA_VST3_PATH); }
@@ -14,6 +16,21 @@ std::unique_ptr<juce::AudioPluginInstance> loadZevra (double sampleRate = 48000.
     auto loaded = zevrahost::loadPlugin (builtBundle(), sampleRate, blockSize);
     EXPECT_NE (loaded.instance, nullptr) << loaded.error;
     return std::move (loaded.instance);
+}
+
+// The plug-in's own state inside the hosting code's blob, where the wrapper wrote it as the component's state.
+std::unique_ptr<juce::XmlElement> pluginStateOf (juce::AudioPluginInstance& plugin)
+{
+    juce::MemoryBlock hostState;
+    plugin.getStateInformation (hostState);
+    const auto wrapped = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
+    const auto* component = wrapped != nullptr ? wrapped->getChildByName ("IComponent") : nullptr;
+    juce::MemoryBlock componentState;
+
+    if (component == nullptr || ! componentState.fromBase64Encoding (component->getAllSubText()))
+        return nullptr;
+
+    return juce::AudioProcessor::getXmlFromBinary (componentState.getData(), (int) componentState.getSize());
 }
 } // namespace
 
@@ -126,4 +143,55 @@ TEST (HostedPlugin, RendersAFiniteBlockStreamAndSetsParametersById)
     for (int channel = 0; channel < 2; ++channel)
         for (int i = 0; i < audio.getNumSamples(); ++i)
             ASSERT_TRUE (std::isfinite (audio.getSample (channel, i)));
+}
+
+TEST (HostedPlugin, AHostsTextThatNamesNoFiniteNumberLeavesTheParameterAsItWas)
+{
+    auto plugin = loadZevra();
+    ASSERT_NE (plugin, nullptr);
+
+    // A linear range and a skewed one in dB, set as the headless host's --set does.
+    const struct { const char* id; const char* text; float value; } settings[] { { "ratio", "0.25", 0.25f },
+                                                                                  { "master", "-6", -6.0f } };
+
+    for (const auto& setting : settings)
+    {
+        ASSERT_TRUE (zevrahost::setParameterFromText (*plugin, setting.id, setting.text));
+        auto* parameter = zevrahost::findParameter (*plugin, setting.id);
+        const auto before = parameter->getValue();
+
+        for (const auto* text : { "inf", "-inf", "NaN", "nan" })
+        {
+            ASSERT_TRUE (zevrahost::setParameterFromText (*plugin, setting.id, text));
+            EXPECT_EQ (parameter->getValue(), before) << setting.id << " <- \"" << text << "\"";
+        }
+    }
+
+    // An exponent too large for a double is a number beyond the range: it still clamps.
+    ASSERT_TRUE (zevrahost::setParameterFromText (*plugin, "feedback", "1e999"));
+    EXPECT_EQ (zevrahost::findParameter (*plugin, "feedback")->getValue(), 1.0f);
+
+    const auto state = pluginStateOf (*plugin);
+    ASSERT_NE (state, nullptr);
+    int params = 0;
+
+    for (const auto* param : state->getChildWithTagNameIterator ("PARAM"))
+    {
+        ++params;
+        const auto id = param->getStringAttribute ("id");
+        const auto text = param->getStringAttribute ("value");
+        EXPECT_TRUE (std::isfinite (text.getDoubleValue())) << id << " = \"" << text << "\"";
+    }
+
+    EXPECT_EQ (params, 79);
+
+    const auto savedValue = [&state] (const char* id)
+    {
+        const auto* param = state->getChildByAttribute ("id", id);
+        return param != nullptr ? param->getDoubleAttribute ("value") : std::nan ("");
+    };
+
+    EXPECT_NEAR (savedValue ("ratio"), 0.25, 1.0e-6);
+    EXPECT_NEAR (savedValue ("master"), -6.0, 1.0e-4);
+    EXPECT_EQ (savedValue ("feedback"), 1.0);
 }

@@ -144,9 +144,11 @@ float parseKnobText (const juce::String& text, const juce::String& formatCode, c
         return kRejected;
 
     // A number too large for a double is still a number beyond the range: it clamps like any other.
-    const double n = readDecimalDouble (cleaned);
-    if (std::isnan (n) || (n < 0.0 && formatCode != "bipct"))
+    const auto number = readDecimalDouble (cleaned);
+    if (! number.has_value() || (*number < 0.0 && formatCode != "bipct"))
         return kRejected;
+
+    const double n = *number;
 
     double real = n / 100.0; // a percentage, for "pct", "bipct" and any other code
 
