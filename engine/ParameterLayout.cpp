@@ -1,6 +1,6 @@
 #include "engine/ParameterLayout.h"
 
-#include "presets/XmlNumbers.h"
+#include "presets/NumbersFromText.h"
 
 namespace
 {

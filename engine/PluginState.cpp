@@ -3,9 +3,9 @@
 #include "engine/ZevraAudioProcessor.h"
 
 #include "engine/StateBlob.h"
+#include "presets/NumbersFromText.h"
 #include "presets/ParameterStateTree.h"
 #include "presets/SafeXmlReader.h"
-#include "presets/XmlNumbers.h"
 
 #include <optional>
 

@@ -1,6 +1,6 @@
 #include "presets/ParameterStateTree.h"
 
-#include "presets/XmlNumbers.h"
+#include "presets/NumbersFromText.h"
 
 #include <map>
 #include <set>

@@ -6,9 +6,9 @@
 #include "presets/PresetManager.h"
 
 #include "presets/ListFilesLock.h"
+#include "presets/NumbersFromText.h"
 #include "presets/SafeXmlReader.h"
 #include "presets/UnreadableFileSetAside.h"
-#include "presets/XmlNumbers.h"
 
 #include <algorithm>
 #include <optional>

@@ -3,7 +3,7 @@
 #include "engine/Distortion.h"
 #include "engine/OscillatorTuning.h"
 #include "engine/TempoSync.h"
-#include "presets/XmlNumbers.h"
+#include "presets/NumbersFromText.h"
 #include "ui/controls/ZevraKnob.h"
 
 #include <algorithm>

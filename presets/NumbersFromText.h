@@ -1,10 +1,10 @@
 #pragma once
 
-// Numbers read from text that came from outside: XML attribute text, a host's text for a value, or what
-// a user typed. Integers follow the framework's decimal rule (leading white space, optional sign, digits
-// up to the first other character, none giving 0) but saturate instead of overflowing; reals read from
-// XML are refused when they are not finite, do not fit a float, or carry an exponent of ten or more
-// digits (which the framework's own parser cannot read safely).
+// Numbers from text that came from outside: the attributes of preset files and state blobs, a host's text
+// for a parameter value, and what a user typed on a knob. Integers follow the framework's decimal rule
+// (leading white space, optional sign, digits up to the first other character, none giving 0) but
+// saturate instead of overflowing; no real reaches the framework's own parser with an exponent of ten or
+// more digits, which it cannot read safely, and "nan" or "inf" spelled out is never taken for a value.
 
 #include <juce_core/juce_core.h>
 

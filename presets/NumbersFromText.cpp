@@ -1,4 +1,4 @@
-#include "presets/XmlNumbers.h"
+#include "presets/NumbersFromText.h"
 
 #include <cmath>
 #include <limits>
