@@ -1,0 +1,103 @@
+// Instances in processes of their own (hosts that run each plug-in apart) tag and delete presets on one
+// presets folder at the same moment: every tag and every delete of each is on disk afterwards.
+
+#include "support/PresetTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+using namespace zevratest;
+
+namespace
+{
+constexpr const char* kWorkerRole = "ZEVRA_LIST_WORKER_ROLE";
+constexpr const char* kWorkerFolder = "ZEVRA_LIST_WORKER_FOLDER";
+constexpr int kPresetsPerWorker = 60;
+
+juce::String presetName (int i) { return "P" + juce::String (i).paddedLeft ('0', 3); }
+
+// One worker: tags its half of the bank's presets and deletes its half of the built-in presets, as fast as
+// it can, once both workers are ready.
+void runWorker (int role, const juce::File& presets)
+{
+    auto processor = makeProcessor();
+    PresetManager manager (processor->apvts, presets);
+
+    presets.getChildFile ("ready-" + juce::String (role)).create();
+
+    for (int waited = 0; ! presets.getChildFile ("go").exists() && waited < 20000; waited += 2)
+        juce::Thread::sleep (2);
+
+    for (int i = role; i < 2 * kPresetsPerWorker; i += 2)
+        manager.setPresetTag (indexOfName (manager, presetName (i), "Many"), 1 + role);
+
+    juce::StringArray mine;
+
+    for (int i = role; i < (int) manager.presets.size(); i += 2)
+        if (manager.presets[(size_t) i].bank == "Factory")
+            mine.add (manager.presets[(size_t) i].name);
+
+    for (const auto& name : mine)
+        ASSERT_TRUE (manager.deletePreset (indexOfName (manager, name, "Factory"))) << name;
+}
+} // namespace
+
+TEST (ListFilesAcrossProcesses, KeepEveryTagAndEveryDeleteOfEachProcess)
+{
+    if (const auto* role = std::getenv (kWorkerRole))
+    {
+        runWorker (std::atoi (role), juce::File (std::getenv (kWorkerFolder)));
+        return;
+    }
+
+    TempFolder temp;
+    const auto presets = temp / "Presets";
+
+    for (int i = 0; i < 2 * kPresetsPerWorker; ++i)
+        writeText (presets.getChildFile ("Many/" + presetName (i) + ".xml"), presetText (presetName (i)));
+
+    auto processor = makeProcessor();
+    const PresetManager before (processor->apvts, presets);
+    int builtIn = 0;
+
+    for (const auto& entry : before.presets)
+        builtIn += entry.bank == "Factory" ? 1 : 0;
+
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const juce::StringArray command { juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName(),
+                                      juce::String ("--gtest_filter=") + test->test_suite_name() + "." + test->name() };
+    juce::ChildProcess workers[2];
+    setenv (kWorkerFolder, presets.getFullPathName().toRawUTF8(), 1);
+
+    for (int role = 0; role < 2; ++role)
+    {
+        setenv (kWorkerRole, juce::String (role).toRawUTF8(), 1);
+        ASSERT_TRUE (workers[role].start (command));
+    }
+
+    unsetenv (kWorkerRole);
+    unsetenv (kWorkerFolder);
+
+    for (int waited = 0; waited < 60000 && ! (presets.getChildFile ("ready-0").exists() && presets.getChildFile ("ready-1").exists()); waited += 5)
+        juce::Thread::sleep (5);
+
+    presets.getChildFile ("go").create();
+
+    for (auto& worker : workers)
+    {
+        const auto output = worker.readAllProcessOutput();
+        ASSERT_TRUE (worker.waitForProcessToFinish (120000)) << output;
+        EXPECT_TRUE (output.contains ("[  PASSED  ] 1 test.")) << output;
+    }
+
+    const PresetManager after (processor->apvts, presets);
+
+    for (int i = 0; i < 2 * kPresetsPerWorker; ++i)
+        EXPECT_EQ (after.getPresetTag (indexOfName (after, presetName (i), "Many")), 1 + i % 2) << presetName (i);
+
+    EXPECT_EQ (after.hiddenKeys.size(), builtIn);
+
+    for (const auto& entry : after.presets)
+        EXPECT_NE (entry.bank, "Factory") << entry.name;
+}
