@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -991,6 +993,40 @@ TEST (PresetFolder, HostileFilesAreSkippedWithoutTouchingAnythingOutside)
     EXPECT_EQ (listTree (rig.temp / "outside"), outsideBefore);
     for (const auto& line : listTree (rig.temp.get()))
         EXPECT_TRUE (line.startsWith ("outside") || line.startsWith ("Presets")) << line;
+}
+
+TEST (PresetFolder, LiesInTheFrameworksApplicationDataFolderForOrdinaryHomes)
+{
+    const juce::String usual = "# written by xdg-user-dirs-update\n"
+                               "XDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
+                               "XDG_DOCUMENTS_DIR=\"$HOME/Documents\"\n"
+                               "XDG_MUSIC_DIR=\"$HOME/Music\"\n";
+    const juce::String namingCfg = usual + "XDG_CONFIG_HOME=\"$HOME/cfg\"\n";
+
+    struct Case { const char* label; std::optional<juce::String> userDirs; bool cfgExists; const char* configFolder; };
+    const Case cases[] {
+        { "no user-dirs.dirs", std::nullopt, false, ".config" },
+        { "the usual user-dirs.dirs", usual, true, ".config" },
+        { "XDG_CONFIG_HOME naming a folder", namingCfg, true, "cfg" },
+        { "XDG_CONFIG_HOME naming no folder", namingCfg, false, ".config" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.label);
+        TempFolder home;
+
+        if (c.userDirs.has_value())
+            writeText (home / ".config/user-dirs.dirs", *c.userDirs);
+
+        ASSERT_TRUE (! c.cfgExists || (home / "cfg").createDirectory());
+
+        ScopedHome scoped (home.get().getFullPathName());
+        const auto frameworkFolder = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory);
+
+        EXPECT_EQ (frameworkFolder, home / c.configFolder);
+        EXPECT_EQ (defaultPresetsFolderLocation(), frameworkFolder.getChildFile ("Tolvarine/Zevra/Presets"));
+    }
 }
 
 TEST (PresetFolder, WithoutAnApplicationDataFolderTheLibraryLivesInMemory)

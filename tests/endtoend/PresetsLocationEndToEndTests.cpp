@@ -1,10 +1,16 @@
-// The presets folder of the built VST3 lies under the user's application-data folder.
+// The presets folder of the built VST3 lies under the user's application-data folder, and finding it never
+// stalls the host, whatever lies at ~/.config/user-dirs.dirs.
 
 #include "PluginHost.h"
 #include "support/ScopedHome.h"
 #include "support/UniqueTempFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -14,6 +20,35 @@ struct TemporaryHome
 
     const juce::File folder = zevratest::createUniqueTempFolder ("zevra-home");
 };
+
+// The headless host's listing of the built plug-in with HOME at this folder; none when the host has not
+// ended by the deadline, and is then killed, so a hang fails the test instead of stalling the suite. Its
+// address space is bounded, so a read without end fails quickly instead of taking the machine's memory
+// (the sanitizers reserve more address space than any such bound, so they go without it).
+std::optional<juce::String> hostListingWithHome (const juce::File& home)
+{
+   #if defined (__SANITIZE_ADDRESS__)
+    const juce::String limitMemory = ":";
+   #else
+    const juce::String limitMemory = "ulimit -v 2097152";
+   #endif
+
+    const zevratest::ScopedHome scopedHome (home.getFullPathName());
+    juce::ChildProcess host;
+
+    if (! host.start (juce::StringArray { "/bin/sh", "-c", limitMemory + "; exec \"$0\" \"$@\"",
+                                          ZEVRA_HOST_PATH, "--plugin", ZEVRA_VST3_PATH, "--list" }))
+        return std::nullopt;
+
+    // The listing is a few KiB, less than a pipe holds, so the host never waits for this reader.
+    if (! host.waitForProcessToFinish (60000))
+    {
+        host.kill();
+        return std::nullopt;
+    }
+
+    return host.readAllProcessOutput();
+}
 } // namespace
 
 TEST (HostedPresetsFolder, LivesUnderTheApplicationDataFolderOfHome)
@@ -43,4 +78,28 @@ TEST (HostedPresetsFolder, LivesUnderTheApplicationDataFolderOfHome)
     ASSERT_NE (tags, nullptr);
     ASSERT_NE (tags->getChildElement (0), nullptr);
     EXPECT_EQ (tags->getChildElement (0)->getStringAttribute ("name"), "User/Loose");
+}
+
+TEST (HostedPresetsFolder, AUserDirsFileThatIsNoRegularFileNeitherHangsTheHostNorMovesTheFolder)
+{
+    for (const bool fifo : { true, false })
+    {
+        SCOPED_TRACE (fifo ? "a FIFO" : "a link to /dev/zero");
+        const TemporaryHome temporaryHome;
+        const auto& home = temporaryHome.folder;
+        const auto presets = home.getChildFile (".config/Tolvarine/Zevra/Presets");
+
+        // A loose preset the start-up moves into the User folder, which shows the folder the instance took.
+        ASSERT_TRUE (presets.createDirectory());
+        presets.getChildFile ("Loose.xml").replaceWithText (
+            R"(<ZevraPreset name="Loose" category="User" version="1"><State><PARAMETERS/></State></ZevraPreset>)");
+
+        const auto userDirs = home.getChildFile (".config/user-dirs.dirs").getFullPathName().toStdString();
+        ASSERT_EQ (fifo ? ::mkfifo (userDirs.c_str(), 0644) : ::symlink ("/dev/zero", userDirs.c_str()), 0);
+
+        const auto listing = hostListingWithHome (home);
+        EXPECT_TRUE (listing.has_value()) << "the host did not end by the deadline";
+        EXPECT_TRUE (listing.value_or ("").contains ("Plug-in: Zevra")) << listing.value_or ("");
+        EXPECT_TRUE (presets.getChildFile ("User/Loose.xml").existsAsFile());
+    }
 }
