@@ -1,6 +1,6 @@
 #include "presets/PresetsLocation.h"
 
-#include "presets/BoundedFileRead.h"
+#include "presets/FileContent.h"
 #include "presets/PathBytes.h"
 #include "presets/Utf8Text.h"
 
@@ -26,16 +26,7 @@ juce::File configFolderOf (const juce::File& home)
 {
     if (const auto bytes = readRegularFileBounded (home.getChildFile (".config/user-dirs.dirs"), maxUserDirsBytes))
     {
-        auto* data = static_cast<const char*> (bytes->getData());
-        auto size = bytes->getSize();
-
-        if (size >= 3 && juce::CharPointer_UTF8::isByteOrderMark (data))
-        {
-            data += 3;
-            size -= 3;
-        }
-
-        for (const auto& rawLine : juce::StringArray::fromLines (decodeUtf8Text (data, size)))
+        for (const auto& rawLine : juce::StringArray::fromLines (decodeFileText (bytes->getData(), bytes->getSize())))
         {
             const auto line = rawLine.trimStart();
 
