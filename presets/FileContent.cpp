@@ -11,7 +11,9 @@
  #include <unistd.h>
 #endif
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 namespace
 {
@@ -198,7 +200,13 @@ bool replaceFileContent (const juce::File& file, const void* data, size_t size)
    #endif
 }
 
-XmlWriteResult writeXmlDocument (const juce::XmlElement& document, const juce::File& file, size_t maxBytes)
+size_t digestOf (const void* data, size_t size)
+{
+    return std::hash<std::string_view>() (std::string_view (static_cast<const char*> (data), size));
+}
+
+XmlWriteResult writeXmlDocument (const juce::XmlElement& document, const juce::File& file, size_t maxBytes,
+                                 size_t* writtenDigest)
 {
     juce::MemoryOutputStream text;
     document.writeTo (text);
@@ -206,7 +214,13 @@ XmlWriteResult writeXmlDocument (const juce::XmlElement& document, const juce::F
     if (text.getDataSize() > maxBytes || ! safexml::isAcceptable (text.toUTF8(), maxBytes))
         return XmlWriteResult::refused;
 
-    return replaceFileContent (file, text.getData(), text.getDataSize()) ? XmlWriteResult::written : XmlWriteResult::failed;
+    if (! replaceFileContent (file, text.getData(), text.getDataSize()))
+        return XmlWriteResult::failed;
+
+    if (writtenDigest != nullptr)
+        *writtenDigest = digestOf (text.getData(), text.getDataSize());
+
+    return XmlWriteResult::written;
 }
 
 bool deleteFileAt (const juce::File& file)

@@ -15,12 +15,18 @@ std::optional<juce::MemoryBlock> readRegularFileBounded (const juce::File& file,
 // the file it replaces, and renames it over the target. False when nothing was replaced.
 bool replaceFileContent (const juce::File& file, const void* data, size_t size);
 
+// A digest of a file's bytes: a reader that kept the digest of what it last read or wrote can tell whether
+// the file changed since without parsing it again.
+size_t digestOf (const void* data, size_t size);
+
 enum class XmlWriteResult { written, refused, failed };
 
 // Writes the document in the framework's default text form, unless the program's own reader would refuse
 // that text (larger than maxBytes, or beyond any other of its bounds): what it held would be gone at the
-// next start.
-XmlWriteResult writeXmlDocument (const juce::XmlElement& document, const juce::File& file, size_t maxBytes);
+// next start. When written, the digest of the bytes written goes to writtenDigest if given.
+XmlWriteResult writeXmlDocument (const juce::XmlElement& document, const juce::File& file, size_t maxBytes,
+                                 size_t* writtenDigest = nullptr);
+
 
 // Removes the file (a link itself, not what it leads to). True when nothing is left at the path.
 bool deleteFileAt (const juce::File& file);

@@ -7,6 +7,7 @@
 #include "presets/FolderListing.h"
 #include "presets/ListFilesLock.h"
 #include "presets/PathBytes.h"
+#include "presets/PresetKeySet.h"
 #include "presets/PresetFileNames.h"
 #include "presets/PresetOrder.h"
 #include "presets/SafeXmlReader.h"
@@ -99,6 +100,19 @@ XmlWriteResult PresetManager::writeDocument (const juce::XmlElement& document, c
     return writeXmlDocument (document, destination, maxBytes);
 }
 
+XmlWriteResult PresetManager::writeListFile (const std::string& text, const juce::File& destination, size_t& writtenDigest) const
+{
+    // The list's text is always one its reader takes, but for its size.
+    if (text.size() > safexml::kMaxListFileBytes)
+        return XmlWriteResult::refused;
+
+    if (! isInsidePresetsFolder (destination) || ! replaceFileContent (destination, text.data(), text.size()))
+        return XmlWriteResult::failed;
+
+    writtenDigest = digestOf (text.data(), text.size());
+    return XmlWriteResult::written;
+}
+
 void PresetManager::rescanPresets()
 {
     juce::String rememberedBank, rememberedName;
@@ -137,7 +151,7 @@ void PresetManager::rescanPresets()
         }
     }
 
-    const std::set<juce::String> hidden (hiddenKeys.begin(), hiddenKeys.end());
+    const auto hidden = presetKeySetOf (hiddenKeys);
     presets.erase (std::remove_if (presets.begin(), presets.end(), [&hidden] (const PresetEntry& entry)
                                    { return hidden.count (entry.bank + "/" + entry.name) > 0; }),
                    presets.end());
@@ -191,7 +205,7 @@ void PresetManager::migrateLegacyFiles()
         return;
 
     const auto tagsFile = getTagsFile();
-    const auto tagsDocument = tagsFile.existsAsFile() ? safexml::readFile (tagsFile) : nullptr;
+    const auto tagsDocument = tagsFile.existsAsFile() ? safexml::readFile (tagsFile, safexml::kMaxListFileBytes) : nullptr;
 
     if (tagsDocument == nullptr || ! tagsDocument->getTagName().equalsIgnoreCase ("ZevraTags"))
         return;
@@ -328,13 +342,21 @@ void PresetManager::forgetTag (const juce::String& key)
 bool PresetManager::hidePreset (const juce::String& key)
 {
     const auto wasPendingUnhide = pendingUnhides.contains (key);
-    hiddenKeys.addIfNotAlreadyThere (key);
+    const auto added = ! hiddenKeys.contains (key);
+
+    if (added)
+        hiddenKeys.add (key);
+
+    pendingHides.addIfNotAlreadyThere (key);
     pendingUnhides.removeString (key);
 
     if (saveHiddenList())
         return true;
 
-    hiddenKeys.removeString (key);
+    if (added)
+        hiddenKeys.removeString (key);
+
+    pendingHides.removeString (key);
 
     if (wasPendingUnhide)
         pendingUnhides.addIfNotAlreadyThere (key);

@@ -11,6 +11,7 @@
 
 #include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 class PresetManager
@@ -100,12 +101,17 @@ public:
     std::map<juce::String, int> tagsOnDisk;
     juce::StringArray hiddenKeysOnDisk;
 
+    // Digests of those files' bytes as this instance last read or wrote them; none while absent.
+    std::optional<size_t> tagsFileDigest;
+    std::optional<size_t> hiddenFileDigest;
+
     // Keys whose tag this instance erased explicitly, also when it did not know of a tag there.
     juce::StringArray pendingTagErasures;
 
     // Keys of presets the user saved or imported again, which the next write of "hidden.xml" takes out
-    // also when another instance put them there.
+    // also when another instance put them there; and keys of built-in presets deleted here, which it adds.
     juce::StringArray pendingUnhides;
+    juce::StringArray pendingHides;
 
 private:
     bool isValidIndex (int index) const;
@@ -115,10 +121,16 @@ private:
     // The saves' read-merge-write, with the list files locked against other processes.
     bool saveTagsLocked();
     bool saveHiddenListLocked();
+
+    // The hidden list on disk, parsed only when it changed since this instance last read or wrote it.
+    std::optional<juce::StringArray> readHiddenListLocked() const;
     bool isInsidePresetsFolder (const juce::File& file) const;
     // Writes the document in the default text form inside the presets folder, unless its reader would
     // refuse it.
     XmlWriteResult writeDocument (const juce::XmlElement& document, const juce::File& destination, size_t maxBytes) const;
+
+    // The same for the text of "tags.xml" or "hidden.xml"; when written, the digest of its bytes is kept.
+    XmlWriteResult writeListFile (const std::string& text, const juce::File& destination, size_t& writtenDigest) const;
     juce::File userFileForSaving (const juce::String& name);
     void stepPreset (bool forward);
 

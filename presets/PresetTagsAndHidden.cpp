@@ -1,43 +1,66 @@
-// Tag colours ("tags.xml") and the hidden list ("hidden.xml"). Several instances share these files,
-// so a save re-reads the file and applies only this instance's own changes before writing it back. A
-// file that is there but cannot be read is set aside, never overwritten. Lists can be long (tens of
-// thousands of keys): every merge is a pass over sets, never a search of a list per key.
+// Tag colours ("tags.xml") and the hidden list ("hidden.xml"). Several instances share these files, in
+// one process or in several: a save locks the lists against other processes, re-reads the file and
+// applies only this instance's own changes (tags differing from what it last knew on disk, presets it
+// hid or listed again) before writing it back. A file that is there but cannot be
+// read is set aside, never overwritten. Lists can be long (hundreds of thousands of keys, up to the size
+// their reader takes): a file unchanged since this instance last read or wrote it is not parsed again,
+// and every merge is a pass over the lists or over hashed sets, never a search of a list per key.
 
 #include "presets/PresetManager.h"
 
+#include "presets/FileContent.h"
+#include "presets/ListFileText.h"
 #include "presets/ListFilesLock.h"
 #include "presets/NumbersFromText.h"
+#include "presets/PresetKeySet.h"
 #include "presets/SafeXmlReader.h"
 #include "presets/UnreadableFileSetAside.h"
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
-#include <set>
 
 namespace
 {
-using KeySet = std::set<juce::String>;
-
-KeySet setOf (const juce::StringArray& keys)
-{
-    return KeySet (keys.begin(), keys.end());
-}
-
 bool isPresent (const juce::File& file)
 {
     return file.exists() || file.isSymbolicLink();
 }
 
+// A list file as read: absent (an empty list), unreadable, or its bytes.
+struct ListFileBytes
+{
+    bool unreadable = false;
+    std::optional<juce::MemoryBlock> bytes;
+
+    std::optional<size_t> digest() const
+    {
+        return bytes.has_value() ? std::optional<size_t> (digestOf (bytes->getData(), bytes->getSize())) : std::nullopt;
+    }
+};
+
+ListFileBytes readListFileBytes (const juce::File& file)
+{
+    if (file.getFullPathName().isEmpty() || ! isPresent (file))
+        return {};
+
+    auto bytes = readRegularFileBounded (file, safexml::kMaxListFileBytes);
+    return { ! bytes.has_value(), std::move (bytes) };
+}
+
 // Absent reads as empty; nullopt when a file is there but cannot be read as the expected document.
 template <typename Result, typename ReadChild>
-std::optional<Result> readListFile (const juce::File& file, const char* rootName, const char* childName, ReadChild&& readChild)
+std::optional<Result> parseListFile (const ListFileBytes& file, const char* rootName, const char* childName, ReadChild&& readChild)
 {
     Result result;
 
-    if (file.getFullPathName().isEmpty() || ! isPresent (file))
+    if (file.unreadable)
+        return std::nullopt;
+
+    if (! file.bytes.has_value())
         return result;
 
-    const auto xml = safexml::readFile (file, safexml::kMaxListFileBytes);
+    const auto xml = safexml::parse (*file.bytes, safexml::kMaxListFileBytes);
 
     if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (rootName))
         return std::nullopt;
@@ -49,63 +72,127 @@ std::optional<Result> readListFile (const juce::File& file, const char* rootName
     return result;
 }
 
-std::optional<std::map<juce::String, int>> readTagsFile (const juce::File& file)
+std::optional<std::map<juce::String, int>> parseTagsFile (const ListFileBytes& file)
 {
-    return readListFile<std::map<juce::String, int>> (file, "ZevraTags", "Tag",
-                                                      [] (const juce::XmlElement& tag, std::map<juce::String, int>& tags)
+    return parseListFile<std::map<juce::String, int>> (file, "ZevraTags", "Tag",
+                                                       [] (const juce::XmlElement& tag, std::map<juce::String, int>& tags)
     {
         const auto key = tag.getStringAttribute ("name");
         const auto colour = readDecimalInt (tag.getStringAttribute ("colour"));
 
+        // The file is written in key order: each key goes in at the end, without a search.
         if (key.isNotEmpty() && colour > 0)
-            tags[key] = colour;
+            tags.insert_or_assign (tags.end(), key, colour);
     });
 }
 
-std::optional<juce::StringArray> readHiddenFile (const juce::File& file)
+std::optional<juce::StringArray> parseHiddenFile (const ListFileBytes& file)
 {
-    return readListFile<juce::StringArray> (file, "HiddenPresets", "Preset",
-                                            [] (const juce::XmlElement& preset, juce::StringArray& keys)
+    return parseListFile<juce::StringArray> (file, "HiddenPresets", "Preset",
+                                             [] (const juce::XmlElement& preset, juce::StringArray& keys)
     {
         keys.add (preset.getStringAttribute ("key"));
     });
 }
 
-// Children are put in front, last first: the framework appends a child by walking all the others.
-juce::XmlElement tagsDocument (const std::map<juce::String, int>& tags)
+// Key order by bytes: the same as the maps' order (UTF-8 keeps the order of code points), far cheaper.
+bool keyBefore (const juce::String& a, const juce::String& b)
 {
-    juce::XmlElement document ("ZevraTags");
-
-    for (auto entry = tags.rbegin(); entry != tags.rend(); ++entry)
-    {
-        auto* tag = new juce::XmlElement ("Tag");
-        tag->setAttribute ("name", entry->first);
-        tag->setAttribute ("colour", entry->second);
-        document.prependChildElement (tag);
-    }
-
-    return document;
+    return std::strcmp (a.toRawUTF8(), b.toRawUTF8()) < 0;
 }
 
-juce::XmlElement hiddenDocument (const juce::StringArray& keys)
+// This instance's own tag changes: what `tags` sets differently from what it knew on disk, and what it
+// dropped. Both maps are in key order, so one walk over both finds them.
+struct TagChanges
 {
-    juce::XmlElement document ("HiddenPresets");
+    std::vector<std::pair<juce::String, int>> set;
+    juce::StringArray erased;
+};
 
-    for (int i = keys.size(); --i >= 0;)
+TagChanges tagChangesBetween (const std::map<juce::String, int>& known, const std::map<juce::String, int>& now)
+{
+    TagChanges changes;
+    auto k = known.begin();
+    auto n = now.begin();
+
+    while (k != known.end() || n != now.end())
     {
-        auto* preset = new juce::XmlElement ("Preset");
-        preset->setAttribute ("key", keys[i]);
-        document.prependChildElement (preset);
+        if (n == now.end() || (k != known.end() && keyBefore (k->first, n->first)))
+        {
+            changes.erased.add ((k++)->first);
+        }
+        else if (k == known.end() || keyBefore (n->first, k->first))
+        {
+            changes.set.emplace_back (n->first, n->second);
+            ++n;
+        }
+        else
+        {
+            if (k->second != n->second)
+                changes.set.emplace_back (n->first, n->second);
+
+            ++k;
+            ++n;
+        }
     }
 
-    return document;
+    return changes;
 }
+
+// Changes applied to a map in place, each with what it replaced, so that they can be taken back.
+class TagEdits
+{
+public:
+    explicit TagEdits (std::map<juce::String, int>& mapToEdit) : map (mapToEdit) {}
+
+    void erase (const juce::String& key)
+    {
+        if (const auto found = map.find (key); found != map.end())
+        {
+            undo.emplace_back (key, found->second);
+            map.erase (found);
+        }
+    }
+
+    void set (const juce::String& key, int colour)
+    {
+        const auto [position, added] = map.try_emplace (key, colour);
+        undo.emplace_back (key, added ? std::nullopt : std::optional<int> (position->second));
+        position->second = colour;
+    }
+
+    size_t size() const { return undo.size(); }
+
+    // Takes back the edits from the given one on, last first.
+    void takeBack (size_t from = 0)
+    {
+        while (undo.size() > from)
+        {
+            const auto& [key, previous] = undo.back();
+
+            if (previous.has_value())
+                map[key] = *previous;
+            else
+                map.erase (key);
+
+            undo.pop_back();
+        }
+    }
+
+private:
+    std::map<juce::String, int>& map;
+    std::vector<std::pair<juce::String, std::optional<int>>> undo;
+};
 } // namespace
 
 void PresetManager::loadTags()
 {
-    tags = readTagsFile (getTagsFile()).value_or (std::map<juce::String, int>());
+    // A file that cannot be read leaves no digest: the next save must find it unreadable again.
+    const auto file = readListFileBytes (getTagsFile());
+    const auto parsed = parseTagsFile (file);
+    tags = parsed.value_or (std::map<juce::String, int>());
     tagsOnDisk = tags;
+    tagsFileDigest = parsed.has_value() ? file.digest() : std::nullopt;
 }
 
 bool PresetManager::saveTags()
@@ -119,49 +206,80 @@ bool PresetManager::saveTags()
 
 bool PresetManager::saveTagsLocked()
 {
-    const auto file = getTagsFile();
-    const auto onDisk = readTagsFile (file);
+    const auto path = getTagsFile();
+    const auto file = readListFileBytes (path);
+    const auto digest = file.digest();
+    const auto unchanged = digest.has_value() && digest == tagsFileDigest;
 
-    if (! onDisk.has_value() && ! setAsideUnreadableFile (file))
-        return false;
+    // The list the changes go into: what this instance knows is on disk, edited in place when the file is
+    // as it left it, else what the file holds now.
+    std::map<juce::String, int> read;
 
-    // What the file holds with this instance's erasures applied; then its settings on top.
-    auto withErasures = onDisk.value_or (tagsOnDisk);
-    const auto erased = setOf (pendingTagErasures);
-
-    for (const auto& key : erased)
-        withErasures.erase (key);
-
-    for (const auto& known : tagsOnDisk)
-        if (tags.count (known.first) == 0)
-            withErasures.erase (known.first);
-
-    auto merged = withErasures;
-
-    for (const auto& [key, colour] : tags)
+    if (! unchanged)
     {
-        const auto known = tagsOnDisk.find (key);
+        if (auto parsed = parseTagsFile (file))
+        {
+            read = std::move (*parsed);
+        }
+        else
+        {
+            if (! setAsideUnreadableFile (path))
+                return false;
 
-        if (known == tagsOnDisk.end() || known->second != colour || erased.count (key) > 0)
-            merged[key] = colour;
+            read = tagsOnDisk;
+        }
     }
 
-    auto result = writeDocument (tagsDocument (merged), file, safexml::kMaxListFileBytes);
+    auto& merged = unchanged ? tagsOnDisk : read;
+
+    // This instance's erasures first, then its settings on top; a tag set again after an erasure that
+    // was not stored yet is set.
+    auto changes = tagChangesBetween (tagsOnDisk, tags);
+
+    for (const auto& key : pendingTagErasures)
+    {
+        changes.erased.add (key);
+
+        if (const auto found = tags.find (key); found != tags.end())
+            changes.set.emplace_back (key, found->second);
+    }
+
+    TagEdits edits (merged);
+
+    for (const auto& key : changes.erased)
+        edits.erase (key);
+
+    const auto erasures = edits.size();
+
+    for (const auto& [key, colour] : changes.set)
+        edits.set (key, colour);
+
+    size_t writtenDigest = 0;
+    auto result = writeListFile (tagsFileText (merged), path, writtenDigest);
     const auto complete = result == XmlWriteResult::written;
 
     // Tags too long to be read back are refused rather than shown until the next start; every other
     // tag stays as it was.
-    if (result == XmlWriteResult::refused)
+    if (result == XmlWriteResult::refused && edits.size() > erasures)
     {
-        merged = std::move (withErasures);
-        result = writeDocument (tagsDocument (merged), file, safexml::kMaxListFileBytes);
+        edits.takeBack (erasures);
+        result = writeListFile (tagsFileText (merged), path, writtenDigest);
     }
 
     if (result != XmlWriteResult::written)
+    {
+        edits.takeBack();
         return false;
+    }
 
-    tags = merged;
-    tagsOnDisk = std::move (merged);
+    // Edited in place with every change stored, the known list is what `tags` already holds.
+    if (! unchanged)
+        tagsOnDisk = std::move (read);
+
+    if (! (unchanged && complete))
+        tags = tagsOnDisk;
+
+    tagsFileDigest = writtenDigest;
     pendingTagErasures.clear();
     return complete;
 }
@@ -200,8 +318,11 @@ juce::File PresetManager::getHiddenFile() const
 
 void PresetManager::loadHiddenList()
 {
-    hiddenKeys = readHiddenFile (getHiddenFile()).value_or (juce::StringArray());
+    const auto file = readListFileBytes (getHiddenFile());
+    const auto parsed = parseHiddenFile (file);
+    hiddenKeys = parsed.value_or (juce::StringArray());
     hiddenKeysOnDisk = hiddenKeys;
+    hiddenFileDigest = parsed.has_value() ? file.digest() : std::nullopt;
 }
 
 bool PresetManager::saveHiddenList()
@@ -213,67 +334,82 @@ bool PresetManager::saveHiddenList()
     return lock.mayWrite() && saveHiddenListLocked();
 }
 
+std::optional<juce::StringArray> PresetManager::readHiddenListLocked() const
+{
+    const auto file = readListFileBytes (getHiddenFile());
+    const auto digest = file.digest();
+
+    if (digest.has_value() && digest == hiddenFileDigest)
+        return hiddenKeysOnDisk;
+
+    return parseHiddenFile (file);
+}
+
 bool PresetManager::saveHiddenListLocked()
 {
-    const auto file = getHiddenFile();
-    const auto onDisk = readHiddenFile (file);
+    const auto path = getHiddenFile();
+    auto merged = readHiddenListLocked();
 
-    if (! onDisk.has_value() && ! setAsideUnreadableFile (file))
-        return false;
-
-    const auto hiddenHere = setOf (hiddenKeys);
-    const auto knownOnDisk = setOf (hiddenKeysOnDisk);
-
-    // Keys this instance took off the list, and those saved or imported again, leave the file's list;
-    // the keys it added go on its end. Order and repeated keys of the file are kept.
-    auto removed = setOf (pendingUnhides);
-
-    for (const auto& key : knownOnDisk)
-        if (hiddenHere.count (key) == 0)
-            removed.insert (key);
-
-    juce::StringArray merged;
-    KeySet inMerged;
-
-    for (const auto& key : onDisk.value_or (hiddenKeysOnDisk))
+    if (! merged.has_value())
     {
-        if (removed.count (key) == 0)
-        {
-            merged.add (key);
-            inMerged.insert (key);
-        }
+        if (! setAsideUnreadableFile (path))
+            return false;
+
+        merged = hiddenKeysOnDisk;
     }
 
-    const auto withoutAdditions = merged;
-
-    for (const auto& key : hiddenKeys)
+    // Keys saved or imported again leave the file's list; the keys this instance hid go on its end. Order
+    // and repeated keys of the file are kept.
+    if (! pendingUnhides.isEmpty())
     {
-        if (knownOnDisk.count (key) == 0 && inMerged.insert (key).second)
-            merged.add (key);
+        const auto unhidden = presetKeySetOf (pendingUnhides);
+        juce::StringArray kept;
+        kept.ensureStorageAllocated (merged->size());
+
+        for (const auto& key : *merged)
+            if (unhidden.count (key) == 0)
+                kept.add (key);
+
+        merged = std::move (kept);
     }
 
-    auto result = writeDocument (hiddenDocument (merged), file, safexml::kMaxListFileBytes);
+    const auto keptCount = merged->size();
+
+    if (! pendingHides.isEmpty())
+    {
+        // One search of the list per key for a few keys; a set for many.
+        const auto listed = pendingHides.size() > 8 ? presetKeySetOf (*merged) : PresetKeySet();
+
+        for (const auto& key : pendingHides)
+            if (pendingHides.size() > 8 ? listed.count (key) == 0 : ! merged->contains (key))
+                merged->add (key);
+    }
+
+    size_t writtenDigest = 0;
+    auto result = writeListFile (hiddenFileText (*merged), path, writtenDigest);
     const auto complete = result == XmlWriteResult::written;
 
     // Keys too long to be read back are refused; every other key stays as it was.
-    if (result == XmlWriteResult::refused)
+    if (result == XmlWriteResult::refused && merged->size() > keptCount)
     {
-        merged = withoutAdditions;
-        result = writeDocument (hiddenDocument (merged), file, safexml::kMaxListFileBytes);
+        merged->removeRange (keptCount, merged->size() - keptCount);
+        result = writeListFile (hiddenFileText (*merged), path, writtenDigest);
     }
 
     if (result != XmlWriteResult::written)
         return false;
 
-    hiddenKeys = merged;
-    hiddenKeysOnDisk = std::move (merged);
+    hiddenKeys = *merged;
+    hiddenKeysOnDisk = std::move (*merged);
+    hiddenFileDigest = writtenDigest;
+    pendingHides.clear();
     pendingUnhides.clear();
     return complete;
 }
 
 void PresetManager::unhidePresets (const juce::StringArray& keys)
 {
-    const auto unhidden = setOf (keys);
+    const auto unhidden = presetKeySetOf (keys);
     const auto hiddenHere = std::any_of (hiddenKeys.begin(), hiddenKeys.end(),
                                          [&] (const juce::String& key) { return unhidden.count (key) > 0; });
 
@@ -297,7 +433,7 @@ void PresetManager::unhidePresets (const juce::StringArray& keys)
         return;
 
     // Another instance may have hidden one of them since this one read the list.
-    const auto onDisk = readHiddenFile (getHiddenFile());
+    const auto onDisk = readHiddenListLocked();
     const auto hiddenOnDisk = onDisk.has_value()
                               && std::any_of (onDisk->begin(), onDisk->end(),
                                               [&] (const juce::String& key) { return unhidden.count (key) > 0; });
@@ -305,11 +441,15 @@ void PresetManager::unhidePresets (const juce::StringArray& keys)
     if (! hiddenHere && ! hiddenOnDisk)
         return;
 
-    auto pending = setOf (pendingUnhides);
+    auto pending = presetKeySetOf (pendingUnhides);
 
     for (const auto& key : unhidden)
+    {
+        pendingHides.removeString (key);
+
         if (pending.insert (key).second)
             pendingUnhides.add (key);
+    }
 
     saveHiddenListLocked();
 }

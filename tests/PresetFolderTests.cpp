@@ -248,6 +248,19 @@ TEST (PresetFolder, RewritesTagKeysOfTheEarlierFormatOnce)
     writeText (tagsFile, current);
     rig.reopen();
     EXPECT_EQ (readText (tagsFile), current);
+
+    // A file as long as the tags file may be is rewritten as well.
+    juce::MemoryOutputStream many;
+    many << "<ZevraTags><Tag name=\"Init\" colour=\"2\"/>";
+
+    for (int i = 0; i < 60000; ++i)
+        many << "<Tag name=\"User/Tagged " << i << "\" colour=\"1\"/>";
+
+    writeText (tagsFile, many.toString() + "</ZevraTags>");
+    ASSERT_GT (tagsFile.getSize(), (juce::int64) safexml::kMaxBytes);
+    rig.reopen();
+    EXPECT_EQ (attributeIn (tagsFile, "name", true), "Factory/Init");
+    EXPECT_EQ (rig.manager->tags.size(), 60001u);
 }
 
 TEST (PresetFolder, ImportsNestedFoldersSideBySide)
