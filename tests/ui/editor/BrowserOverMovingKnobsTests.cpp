@@ -1,12 +1,14 @@
 // The open preset browser redrawn where a host's automation repaints the knobs under it. That region is many
 // separate rectangles, and with the list scrolled to its end the last row's line lies on its bottom scanline,
 // where the renderer's cutting of a stroked shape to the gaps between the rectangles copies overlapping memory
-// (the sanitized build stops there). The list must draw through it, with the pixels it has when drawn whole.
+// (the sanitized build stops there; other builds count such copies). The list must draw through it, with the
+// pixels it has when drawn whole.
 
 #include "EditorTestSupport.h"
 #include "support/ComponentImages.h"
 #include "support/MessagePump.h"
 #include "support/MouseDriver.h"
+#include "support/OverlappingCopies.h"
 #include "support/RepaintRecorder.h"
 
 #include <gtest/gtest.h>
@@ -82,7 +84,10 @@ TEST (BrowserOverMovingKnobs, TheListScrolledToItsEndDrawsThroughTheRegionOfTheM
     EXPECT_EQ (overList.getBounds().getBottom(), list.getBottom());
     EXPECT_GE (overList.getNumRectangles(), 10);
 
+    const ScopedOverlappingCopyCounter overlappingCopies;
     const auto part = w.paintedWithin (region);
+    EXPECT_LE (overlappingCopies.count(), 0);
+
     const auto whole = w.editor->createComponentSnapshot (w.editor->getLocalBounds());
 
     int differing = 0, compared = 0;
