@@ -3,6 +3,7 @@
 #include "presets/PathBytes.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <utility>
@@ -34,8 +35,34 @@ bool identityOf (const juce::File& folder, FolderIdentity& identity)
     identity = { status.st_dev, status.st_ino };
     return true;
 }
+
+// The path with every link resolved, as bytes; empty when it cannot be resolved (a dangling link).
+std::string realPathOf (const juce::File& file)
+{
+    std::string path;
+
+    if (auto* resolved = ::realpath (pathBytesOf (file).c_str(), nullptr))
+    {
+        path = resolved;
+        ::free (resolved);
+    }
+
+    return path;
+}
+
+// An entry that is no link is taken; a link only when what it leads to lies inside the imported folder,
+// so a link to "/" or to a folder elsewhere brings in nothing from outside.
+bool staysInside (const juce::File& entry, const std::string& realRoot)
+{
+    struct stat status {};
+
+    if (::lstat (pathBytesOf (entry).c_str(), &status) != 0)
+        return false;
+
+    return ! S_ISLNK (status.st_mode) || isInsideFolder (fileWithPathBytes (realPathOf (entry)), fileWithPathBytes (realRoot));
+}
 #else
-// Without device and inode, linked folders are not entered at all.
+// Without device and inode, no link is followed at all.
 using FolderIdentity = juce::String;
 
 bool identityOf (const juce::File& folder, FolderIdentity& identity)
@@ -46,28 +73,47 @@ bool identityOf (const juce::File& folder, FolderIdentity& identity)
     identity = folder.getFullPathName();
     return true;
 }
+
+std::string realPathOf (const juce::File&)
+{
+    return {};
+}
+
+bool staysInside (const juce::File& entry, const std::string&)
+{
+    return ! entry.isSymbolicLink();
+}
 #endif
 
-void walk (const juce::File& folder, int depth, std::set<FolderIdentity>& visited, juce::Array<juce::File>& found)
+struct Walk
+{
+    std::string realRoot;
+    std::set<FolderIdentity> visited;
+    juce::Array<juce::File> found;
+};
+
+void walk (const juce::File& folder, int depth, Walk& state)
 {
     FolderIdentity identity;
 
-    if (! identityOf (folder, identity) || ! visited.insert (identity).second)
+    if (! identityOf (folder, identity) || ! state.visited.insert (identity).second)
         return;
 
     for (const auto& file : listSorted (folder, juce::File::findFiles, "*.xml"))
     {
-        if (found.size() >= kMaxFiles)
+        if (state.found.size() >= kMaxFiles)
             return;
 
-        found.add (file);
+        if (staysInside (file, state.realRoot))
+            state.found.add (file);
     }
 
     if (depth >= kMaxDepth)
         return;
 
     for (const auto& child : listSorted (folder, juce::File::findDirectories, "*"))
-        walk (child, depth + 1, visited, found);
+        if (staysInside (child, state.realRoot))
+            walk (child, depth + 1, state);
 }
 } // namespace
 
@@ -120,8 +166,7 @@ juce::Array<juce::File> listSorted (const juce::File& folder, int whatToFind, co
 
 juce::Array<juce::File> findXmlFilesRecursively (const juce::File& folder)
 {
-    std::set<FolderIdentity> visited;
-    juce::Array<juce::File> found;
-    walk (folder, 0, visited, found);
-    return found;
+    Walk state { realPathOf (folder), {}, {} };
+    walk (folder, 0, state);
+    return state.found;
 }

@@ -528,6 +528,33 @@ TEST (PresetFolder, ImportDoesNotFollowSymbolicLinksAroundALoop)
     EXPECT_EQ (fileRows (*rig.manager), std::vector<Row> ({ { "A", "Test", "Looped" }, { "B", "Test", "Looped" } }));
 }
 
+TEST (PresetFolder, ImportFollowsOnlyLinksThatStayInsideTheFolder)
+{
+    ManagerRig rig;
+    const auto outside = rig.temp / "Elsewhere";
+    writeText (outside.getChildFile ("o.xml"), presetText ("Outside"));
+
+    // Each source holds a.xml and sub/b.xml beside its link.
+    const struct { const char* link; juce::String target; int imported; } cases[] {
+        { "away", outside.getFullPathName(), 2 },
+        { "o.xml", outside.getChildFile ("o.xml").getFullPathName(), 2 },
+        { "root", "/", 2 },
+        { "sub/up", "../../Elsewhere", 2 },
+        { "alias", "sub", 2 }, // sub is still read, once
+        { "sub/again.xml", "../a.xml", 3 },
+    };
+
+    for (size_t i = 0; i < std::size (cases); ++i)
+    {
+        const auto source = rig.temp / ("Linked " + juce::String ((int) i));
+        writeText (source.getChildFile ("a.xml"), presetText ("A"));
+        writeText (source.getChildFile ("sub/b.xml"), presetText ("B"));
+        ASSERT_TRUE (juce::File::createSymbolicLink (source.getChildFile (cases[i].link), cases[i].target, false));
+
+        EXPECT_EQ (rig.manager->importBank (source), cases[i].imported) << cases[i].link;
+    }
+}
+
 TEST (PresetFolder, DeletesUserFilesAndHidesBuiltInPresets)
 {
     ManagerRig rig;

@@ -1,6 +1,7 @@
 // Names on disk are bytes, and not every name is UTF-8: a bank folder copied from an older system, a
 // home folder in Latin-1. Presets under such names stay listed, loadable, taggable, deletable, and a
-// user preset can be saved beside them; imports of such folders take every file, sub-folders included.
+// user preset can be saved beside them; imports of such folders take every file, sub-folders included,
+// through the links that stay inside them only.
 // Paths are made from bytes with the system's calls, so the tests never hold them as decoded text.
 
 #include "presets/PathBytes.h"
@@ -124,12 +125,19 @@ TEST (UndecodablePaths, ImportsTakeEveryFileOfEverySubFolder)
 
         writeBytes (source + "/sub/" + overlong + ".xml", presetText ("D"));
 
-        EXPECT_EQ (rig.manager->importBank (fileWithPathBytes (source)), 4);
+        // A link that stays inside is followed, one that leads out is not.
+        const auto outside = pathBytesOf (rig.temp.get()) + "/Out\xe9";
+        writeBytes (outside + "/o.xml", presetText ("Outside"));
+        std::filesystem::create_symlink ("../a.xml", source + "/sub/\xe9.xml");
+        std::filesystem::create_symlink (outside, source + "/\xe9");
+
+        EXPECT_EQ (rig.manager->importBank (fileWithPathBytes (source)), 5);
 
         for (const auto* name : { "A", "B", "C", "D" })
             EXPECT_GE (indexOfName (*rig.manager, name, c.bank), 0) << name;
 
         // The framework's own removal of the temporary folder would list those names itself.
         std::filesystem::remove_all (source);
+        std::filesystem::remove_all (outside);
     }
 }
