@@ -92,7 +92,9 @@ juce::String bankFolderNameFor (const juce::String& bankName)
     return name;
 }
 
-juce::File clashFreeDestination (const juce::File& folder, const juce::String& sourceFileName)
+ClashFreeNames::ClashFreeNames (const juce::File& folderToFill) : folder (folderToFill) {}
+
+juce::File ClashFreeNames::destinationFor (const juce::String& sourceFileName)
 {
     if (folder.getFullPathName().isEmpty() || sourceFileName.isEmpty() || sourceFileName.containsOnly (".")
         || sourceFileName.containsAnyOf ("/\\"))
@@ -106,7 +108,8 @@ juce::File clashFreeDestination (const juce::File& folder, const juce::String& s
     const auto lastDot = sourceFileName.lastIndexOfChar ('.');
     const auto base = lastDot > 0 ? sourceFileName.substring (0, lastDot) : sourceFileName;
 
-    for (int n = 1; n <= kMaxClashNumber; ++n)
+    // Left at the number handed out: it is taken only once the caller has written the file.
+    for (auto& n = firstNumberToTry.emplace (base, 1).first->second; n <= kMaxClashNumber; ++n)
     {
         destination = folder.getChildFile (base + "_" + juce::String (n) + ".xml");
 

@@ -5,6 +5,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <map>
+
 // A single path component: separators, reserved and control characters replaced, leading and trailing
 // dots and spaces trimmed, length bounded, reserved device names escaped. May be empty.
 juce::String safeFileStem (const juce::String& text);
@@ -15,6 +17,19 @@ juce::String presetFileNameFor (const juce::String& presetName);
 // The folder name for an imported bank; empty when the name cannot name a bank folder.
 juce::String bankFolderNameFor (const juce::String& bankName);
 
-// The first free destination in the folder for a file of that name: the name itself, else
-// base_1.xml, base_2.xml, ... with base the name without its extension. Empty when none is free.
-juce::File clashFreeDestination (const juce::File& folder, const juce::String& sourceFileName);
+// Free destinations in one folder for a run of files put there one after another: for each file the
+// first free of its name itself, else base_1.xml, base_2.xml, ... with base the name without its
+// extension; empty when none is free. A number found taken is not tried again for the same base (one
+// freed meanwhile by someone else stays unused), so each file costs a few probes, not one per copy
+// of its name before it.
+class ClashFreeNames
+{
+public:
+    explicit ClashFreeNames (const juce::File& folder);
+
+    juce::File destinationFor (const juce::String& sourceFileName);
+
+private:
+    juce::File folder;
+    std::map<juce::String, int> firstNumberToTry;
+};

@@ -187,12 +187,14 @@ void PresetManager::migrateLegacyFiles()
         if (entry.bank == "Factory")
             factoryNames.insert (entry.name);
 
+    ClashFreeNames userNames (user);
+
     for (const auto& file : listSorted (root, juce::File::findFiles, "*.xml"))
     {
         if (hasFileName (file, "tags.xml") || hasFileName (file, "bank.xml") || ! isPresetDocument (safexml::readFile (file).get()))
             continue;
 
-        const auto destination = clashFreeDestination (user, wholeCharacterFileName (file));
+        const auto destination = userNames.destinationFor (wholeCharacterFileName (file));
 
         if (isInsidePresetsFolder (destination))
             file.moveFileTo (destination);
@@ -258,6 +260,7 @@ int PresetManager::importBank (const juce::File& folder)
     // The name the scan will list the bank under.
     const auto listedBankName = bankNameOf (bankFolder);
     juce::StringArray importedKeys;
+    ClashFreeNames bankNames (bankFolder);
     int count = 0;
 
     for (const auto& file : findXmlFilesRecursively (folder))
@@ -269,7 +272,7 @@ int PresetManager::importBank (const juce::File& folder)
         if (! isPresetDocument (xml.get()))
             continue;
 
-        const auto destination = clashFreeDestination (bankFolder, wholeCharacterFileName (file));
+        const auto destination = bankNames.destinationFor (wholeCharacterFileName (file));
 
         if (isInsidePresetsFolder (destination) && replaceFileContent (destination, bytes->getData(), bytes->getSize()))
         {

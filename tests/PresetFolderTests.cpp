@@ -555,6 +555,29 @@ TEST (PresetFolder, ImportFollowsOnlyLinksThatStayInsideTheFolder)
     }
 }
 
+TEST (PresetFolder, ImportNumbersCopiesPastEveryTakenName)
+{
+    ManagerRig rig;
+    const auto bank = rig.presetsFolder().getChildFile ("Pack");
+    writeText (bank.getChildFile ("a.xml"), presetText ("Earlier"));
+    writeText (bank.getChildFile ("a_2.xml"), presetText ("Earlier 2"));
+
+    // In the order the import reads them; q's own a_3.xml takes a number the other a.xml files would get.
+    const auto source = rig.temp / "Pack";
+    writeText (source.getChildFile ("p/a.xml"), presetText ("P"));
+    writeText (source.getChildFile ("q/a_3.xml"), presetText ("Q"));
+    writeText (source.getChildFile ("r/a.xml"), presetText ("R"));
+    writeText (source.getChildFile ("s/a.xml"), presetText ("S"));
+
+    EXPECT_EQ (rig.manager->importBank (source), 4);
+
+    juce::String names;
+    for (const auto* file : { "a.xml", "a_1.xml", "a_2.xml", "a_3.xml", "a_4.xml", "a_5.xml" })
+        names << file << ": " << attributeIn (bank.getChildFile (file), "name") << "; ";
+
+    EXPECT_EQ (names, "a.xml: Earlier; a_1.xml: P; a_2.xml: Earlier 2; a_3.xml: Q; a_4.xml: R; a_5.xml: S; ");
+}
+
 TEST (PresetFolder, DeletesUserFilesAndHidesBuiltInPresets)
 {
     ManagerRig rig;
