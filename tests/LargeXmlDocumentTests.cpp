@@ -1,6 +1,7 @@
 // Large documents through the real processor and preset library: those of a shape nothing here writes are
 // refused without a stall and without changing anything; large ones of the shapes written here stay readable.
-// The time bounds are generous: reading the attributes of a 2 MB element one index at a time took minutes.
+// The time bounds are generous: only a reading that costs the square of a document's size misses them, and
+// by orders of magnitude.
 
 #include "presets/SafeXmlReader.h"
 #include "support/PresetTestSupport.h"
