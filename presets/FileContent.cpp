@@ -5,12 +5,12 @@
 
 #if JUCE_LINUX || JUCE_MAC || JUCE_BSD
  #include <cerrno>
- #include <cstdio>
  #include <fcntl.h>
  #include <sys/stat.h>
  #include <unistd.h>
 #endif
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -221,6 +221,23 @@ XmlWriteResult writeXmlDocument (const juce::XmlElement& document, const juce::F
         *writtenDigest = digestOf (text.getData(), text.getDataSize());
 
     return XmlWriteResult::written;
+}
+
+bool moveWithoutReplacing (const juce::File& from, const juce::File& to)
+{
+    const auto source = pathBytesOf (from);
+    const auto destination = pathBytesOf (to);
+
+   #if JUCE_LINUX
+    if (::renameat2 (AT_FDCWD, source.c_str(), AT_FDCWD, destination.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+
+    // Some file systems cannot refuse to replace; there the check before the call has to do.
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+   #endif
+
+    return ! to.exists() && ! to.isSymbolicLink() && std::rename (source.c_str(), destination.c_str()) == 0;
 }
 
 bool deleteFileAt (const juce::File& file)

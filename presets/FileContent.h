@@ -28,5 +28,9 @@ XmlWriteResult writeXmlDocument (const juce::XmlElement& document, const juce::F
                                  size_t* writtenDigest = nullptr);
 
 
+// Renames the file (a link is moved, not followed) to a path where nothing is, never replacing what another
+// process may have put there meanwhile. False when it was not moved.
+bool moveWithoutReplacing (const juce::File& from, const juce::File& to);
+
 // Removes the file (a link itself, not what it leads to). True when nothing is left at the path.
 bool deleteFileAt (const juce::File& file);

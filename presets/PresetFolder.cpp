@@ -187,6 +187,13 @@ void PresetManager::migrateLegacyFiles()
         if (entry.bank == "Factory")
             factoryNames.insert (entry.name);
 
+    // Instances starting together (a host scanning in several processes) move the same files: one at a time,
+    // and never over a file another one moved there.
+    const ListFilesLock lock (root);
+
+    if (! lock.mayWrite())
+        return;
+
     ClashFreeNames userNames (user);
 
     for (const auto& file : listSorted (root, juce::File::findFiles, "*.xml"))
@@ -194,17 +201,16 @@ void PresetManager::migrateLegacyFiles()
         if (hasFileName (file, "tags.xml") || hasFileName (file, "bank.xml") || ! isPresetDocument (safexml::readFile (file).get()))
             continue;
 
-        const auto destination = userNames.destinationFor (wholeCharacterFileName (file));
+        for (int attempt = 0; attempt < 100; ++attempt)
+        {
+            const auto destination = userNames.destinationFor (wholeCharacterFileName (file));
 
-        if (isInsidePresetsFolder (destination))
-            file.moveFileTo (destination);
+            if (! isInsidePresetsFolder (destination) || moveWithoutReplacing (file, destination) || ! file.exists())
+                break;
+        }
     }
 
     // Tags of the earlier format are keyed by the preset name alone.
-    const ListFilesLock lock (root);
-
-    if (! lock.mayWrite())
-        return;
 
     const auto tagsFile = getTagsFile();
     const auto tagsDocument = tagsFile.existsAsFile() ? safexml::readFile (tagsFile, safexml::kMaxListFileBytes) : nullptr;

@@ -1,14 +1,9 @@
 #include "presets/UnreadableFileSetAside.h"
 
+#include "presets/FileContent.h"
 #include "presets/PathBytes.h"
 
-#include <cstdio>
 #include <string>
-
-#if JUCE_LINUX
- #include <cerrno>
- #include <fcntl.h>
-#endif
 
 namespace
 {
@@ -19,24 +14,6 @@ bool isPresent (const juce::File& file)
     return file.exists() || file.isSymbolicLink();
 }
 
-// A plain rename of whatever is there (a link is moved, not followed), never replacing a file that
-// another instance may have set aside in the meantime.
-bool renameWithoutReplacing (const juce::File& from, const juce::File& to)
-{
-    const auto source = from.getFullPathName().toStdString();
-    const auto destination = to.getFullPathName().toStdString();
-
-   #if JUCE_LINUX
-    if (::renameat2 (AT_FDCWD, source.c_str(), AT_FDCWD, destination.c_str(), RENAME_NOREPLACE) == 0)
-        return true;
-
-    // Some file systems cannot refuse to replace; there the check before the call has to do.
-    if (errno != EINVAL && errno != ENOSYS)
-        return false;
-   #endif
-
-    return ! isPresent (to) && std::rename (source.c_str(), destination.c_str()) == 0;
-}
 } // namespace
 
 bool setAsideUnreadableFile (const juce::File& file)
@@ -55,7 +32,7 @@ bool setAsideUnreadableFile (const juce::File& file)
         if (isPresent (destination))
             continue;
 
-        if (renameWithoutReplacing (file, destination))
+        if (moveWithoutReplacing (file, destination))
             return true;
 
         // Taken in the meantime: try the next name. Anything else: the file stays where it is.

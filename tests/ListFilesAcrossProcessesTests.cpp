@@ -1,5 +1,6 @@
-// Instances in processes of their own (hosts that run each plug-in apart) tag and delete presets on one
-// presets folder at the same moment: every tag and every delete of each is on disk afterwards.
+// Instances in processes of their own (hosts that run each plug-in apart) start on one presets folder, then
+// tag and delete presets there at the same moment: every loose file they move, every tag and every delete
+// of each is on disk afterwards.
 
 #include "support/PresetTestSupport.h"
 
@@ -22,12 +23,12 @@ juce::String presetName (int i) { return "P" + juce::String (i).paddedLeft ('0',
 void runWorker (int role, const juce::File& presets)
 {
     auto processor = makeProcessor();
-    PresetManager manager (processor->apvts, presets);
-
     presets.getChildFile ("ready-" + juce::String (role)).create();
 
     for (int waited = 0; ! presets.getChildFile ("go").exists() && waited < 20000; waited += 2)
         juce::Thread::sleep (2);
+
+    PresetManager manager (processor->apvts, presets);
 
     for (int i = role; i < 2 * kPresetsPerWorker; i += 2)
         manager.setPresetTag (indexOfName (manager, presetName (i), "Many"), 1 + role);
@@ -59,6 +60,10 @@ TEST (ListFilesAcrossProcesses, KeepEveryTagAndEveryDeleteOfEachProcess)
 
     auto processor = makeProcessor();
     const PresetManager before (processor->apvts, presets);
+
+    // Loose files of the earlier layout, which both move into "User" as they start.
+    for (int i = 0; i < 20; ++i)
+        writeText (presets.getChildFile ("Loose " + juce::String (i) + ".xml"), presetText ("Loose " + juce::String (i)));
     int builtIn = 0;
 
     for (const auto& entry : before.presets)
@@ -100,4 +105,9 @@ TEST (ListFilesAcrossProcesses, KeepEveryTagAndEveryDeleteOfEachProcess)
 
     for (const auto& entry : after.presets)
         EXPECT_NE (entry.bank, "Factory") << entry.name;
+
+    for (int i = 0; i < 20; ++i)
+        EXPECT_GE (indexOfName (after, "Loose " + juce::String (i), "User"), 0) << i;
+
+    EXPECT_EQ (presets.getChildFile ("User").getNumberOfChildFiles (juce::File::findFiles), 20);
 }
