@@ -211,7 +211,6 @@ void PresetManager::migrateLegacyFiles()
     }
 
     // Tags of the earlier format are keyed by the preset name alone.
-
     const auto tagsFile = getTagsFile();
     const auto tagsDocument = tagsFile.existsAsFile() ? safexml::readFile (tagsFile, safexml::kMaxListFileBytes) : nullptr;
 

@@ -160,8 +160,6 @@ juce::juce_wchar skipReference (Pointer& p)
     return digits > 0 && code <= 0x10ffff ? (juce::juce_wchar) code : 0;
 }
 
-bool isSurrogate (juce::juce_wchar c) { return c >= 0xd800 && c <= 0xdfff; }
-
 // At '&' in an attribute value: the character it stands for, 0 when refused. The framework's writer
 // writes each half of a surrogate pair in a string as a reference of its own: a pair of such references
 // is read as the one character, and any other surrogate as U+FFFD, so no value holds half a character.
@@ -169,19 +167,19 @@ juce::juce_wchar skipValueReference (Pointer& p)
 {
     auto character = skipReference (p);
 
-    if (character >= 0xd800 && character <= 0xdbff && *p == '&')
+    if (isHighSurrogate (character) && *p == '&')
     {
         auto next = p;
         const auto low = skipReference (next);
 
-        if (low >= 0xdc00 && low <= 0xdfff)
+        if (isLowSurrogate (low))
         {
-            character = 0x10000 + ((character - 0xd800) << 10) + (low - 0xdc00);
+            character = combinedSurrogates (character, low);
             p = next;
         }
     }
 
-    return isSurrogate (character) ? (juce::juce_wchar) 0xfffd : character;
+    return isHighSurrogate (character) || isLowSurrogate (character) ? (juce::juce_wchar) 0xfffd : character;
 }
 
 void appendUtf8 (std::string& text, juce::juce_wchar character)

@@ -47,14 +47,6 @@ Sequence sequenceAt (const unsigned char* bytes, size_t available)
     return { length, true };
 }
 
-bool isHighSurrogate (juce::juce_wchar c) { return c >= 0xd800 && c <= 0xdbff; }
-bool isLowSurrogate (juce::juce_wchar c) { return c >= 0xdc00 && c <= 0xdfff; }
-
-juce::juce_wchar combinedSurrogates (juce::juce_wchar high, juce::juce_wchar low)
-{
-    return 0x10000 + ((high - 0xd800) << 10) + (low - 0xdc00);
-}
-
 // UTF-16 after its byte-order mark, up to the first zero unit.
 juce::String decodeUtf16Text (const juce::uint8* bytes, size_t sizeInBytes, bool bigEndian)
 {

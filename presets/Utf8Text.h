@@ -15,6 +15,15 @@ juce::String decodeUtf8Text (const void* data, size_t sizeInBytes);
 // and each overlong or broken UTF-8 sequence becomes one U+FFFD.
 juce::String decodeFileText (const void* data, size_t sizeInBytes);
 
+// Halves of a UTF-16 surrogate pair, as code points, and the one character a pair stands for.
+inline bool isHighSurrogate (juce::juce_wchar c) { return c >= 0xd800 && c <= 0xdbff; }
+inline bool isLowSurrogate (juce::juce_wchar c) { return c >= 0xdc00 && c <= 0xdfff; }
+
+inline juce::juce_wchar combinedSurrogates (juce::juce_wchar high, juce::juce_wchar low)
+{
+    return 0x10000 + ((high - 0xd800) << 10) + (low - 0xdc00);
+}
+
 // The text with every surrogate code point (which only a broken decoder leaves in a string) made whole:
 // a high one followed by a low one combined, any other one U+FFFD.
 juce::String withoutSurrogates (const juce::String& text);
