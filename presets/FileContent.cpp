@@ -237,7 +237,7 @@ bool moveWithoutReplacing (const juce::File& from, const juce::File& to)
         return false;
    #endif
 
-    return ! to.exists() && ! to.isSymbolicLink() && std::rename (source.c_str(), destination.c_str()) == 0;
+    return ! isPresent (to) && std::rename (source.c_str(), destination.c_str()) == 0;
 }
 
 bool deleteFileAt (const juce::File& file)

@@ -115,6 +115,17 @@ bool isInsideFolder (const juce::File& file, const juce::File& folder)
     return true;
 }
 
+bool isPresent (const juce::File& file)
+{
+   #if JUCE_LINUX || JUCE_MAC || JUCE_BSD
+    const auto path = pathBytesOf (file);
+    struct stat status {};
+    return ! path.empty() && ::lstat (path.c_str(), &status) == 0;
+   #else
+    return file.exists() || file.isSymbolicLink();
+   #endif
+}
+
 bool createFolderWithParents (const juce::File& folder)
 {
    #if JUCE_LINUX || JUCE_MAC || JUCE_BSD

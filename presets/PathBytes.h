@@ -46,5 +46,8 @@ bool hasFileName (const juce::File& file, const char* name);
 // plain names only (no empty, "." or ".." component).
 bool isInsideFolder (const juce::File& file, const juce::File& folder);
 
+// True when anything is at the path, a link that leads nowhere included: a name that must not be taken.
+bool isPresent (const juce::File& file);
+
 // Makes the folder and any missing parents; true when the folder exists afterwards.
 bool createFolderWithParents (const juce::File& folder);

@@ -1,5 +1,7 @@
 #include "presets/PresetFileNames.h"
 
+#include "presets/PathBytes.h"
+
 namespace
 {
 constexpr int kMaxStemCharacters = 100;
@@ -28,11 +30,6 @@ bool isReservedDeviceName (const juce::String& stem)
 
     return device.length() == 4 && (device.startsWith ("COM") || device.startsWith ("LPT"))
            && device.getLastCharacter() >= '1' && device.getLastCharacter() <= '9';
-}
-
-bool exists (const juce::File& file)
-{
-    return file.exists() || file.isSymbolicLink();
 }
 } // namespace
 
@@ -102,7 +99,7 @@ juce::File ClashFreeNames::destinationFor (const juce::String& sourceFileName)
 
     auto destination = folder.getChildFile (sourceFileName);
 
-    if (! exists (destination))
+    if (! isPresent (destination))
         return destination;
 
     const auto lastDot = sourceFileName.lastIndexOfChar ('.');
@@ -113,7 +110,7 @@ juce::File ClashFreeNames::destinationFor (const juce::String& sourceFileName)
     {
         destination = folder.getChildFile (base + "_" + juce::String (n) + ".xml");
 
-        if (! exists (destination))
+        if (! isPresent (destination))
             return destination;
     }
 

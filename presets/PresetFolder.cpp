@@ -48,7 +48,7 @@ juce::File bankFolderForImport (const juce::File& root, const juce::String& bank
     {
         const auto folder = root.getChildFile (n == 1 ? stem : stem + " " + juce::String (n));
 
-        if (! folder.exists() && ! folder.isSymbolicLink())
+        if (! isPresent (folder))
             return folder;
 
         if (folder.isDirectory() && bankNameOf (folder) == bankName)

@@ -277,7 +277,7 @@ juce::File PresetManager::userFileForSaving (const juce::String& name)
         if (! liesDirectlyIn (candidate, userFolder))
             return {};
 
-        if ((! candidate.exists() && ! candidate.isSymbolicLink()) || holdsPresetNamed (candidate, name))
+        if (! isPresent (candidate) || holdsPresetNamed (candidate, name))
             return candidate;
     }
 

@@ -12,6 +12,7 @@
 #include "presets/ListFileText.h"
 #include "presets/ListFilesLock.h"
 #include "presets/NumbersFromText.h"
+#include "presets/PathBytes.h"
 #include "presets/PresetKeySet.h"
 #include "presets/SafeXmlReader.h"
 #include "presets/UnreadableFileSetAside.h"
@@ -22,11 +23,6 @@
 
 namespace
 {
-bool isPresent (const juce::File& file)
-{
-    return file.exists() || file.isSymbolicLink();
-}
-
 // A list file as read: absent (an empty list), unreadable, or its bytes.
 struct ListFileBytes
 {

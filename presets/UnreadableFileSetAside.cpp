@@ -8,12 +8,6 @@
 namespace
 {
 constexpr int kMaxSetAsideNumber = 9999;
-
-bool isPresent (const juce::File& file)
-{
-    return file.exists() || file.isSymbolicLink();
-}
-
 } // namespace
 
 bool setAsideUnreadableFile (const juce::File& file)
