@@ -1,6 +1,7 @@
 // Instances in processes of their own (hosts that run each plug-in apart) start on one presets folder, then
 // tag and delete presets there at the same moment: every loose file they move, every tag and every delete
-// of each is on disk afterwards.
+// of each is on disk afterwards. What each process does is fixed before either starts, so the outcome
+// depends on the library alone, never on which process gets further first.
 
 #include "support/PresetTestSupport.h"
 
@@ -18,28 +19,28 @@ constexpr int kPresetsPerWorker = 60;
 
 juce::String presetName (int i) { return "P" + juce::String (i).paddedLeft ('0', 3); }
 
-// One worker: tags its half of the bank's presets and deletes its half of the built-in presets, as fast as
-// it can, once both workers are ready.
-void runWorker (int role, const juce::File& presets)
-{
-    auto processor = makeProcessor();
-    presets.getChildFile ("ready-" + juce::String (role)).create();
+juce::File shareOf (const juce::File& temp, int role) { return temp.getChildFile ("share-" + juce::String (role)); }
 
-    for (int waited = 0; ! presets.getChildFile ("go").exists() && waited < 20000; waited += 2)
+// One worker: tags its half of the bank's presets and deletes its share of the built-in presets, as fast as
+// it can, once both workers are ready.
+void runWorker (int role, const juce::File& temp)
+{
+    juce::StringArray share;
+    shareOf (temp, role).readLines (share);
+    share.removeEmptyStrings();
+
+    auto processor = makeProcessor();
+    temp.getChildFile ("ready-" + juce::String (role)).create();
+
+    for (int waited = 0; ! temp.getChildFile ("go").exists() && waited < 20000; waited += 2)
         juce::Thread::sleep (2);
 
-    PresetManager manager (processor->apvts, presets);
+    PresetManager manager (processor->apvts, temp.getChildFile ("Presets"));
 
     for (int i = role; i < 2 * kPresetsPerWorker; i += 2)
         manager.setPresetTag (indexOfName (manager, presetName (i), "Many"), 1 + role);
 
-    juce::StringArray mine;
-
-    for (int i = role; i < (int) manager.presets.size(); i += 2)
-        if (manager.presets[(size_t) i].bank == "Factory")
-            mine.add (manager.presets[(size_t) i].name);
-
-    for (const auto& name : mine)
+    for (const auto& name : share)
         ASSERT_TRUE (manager.deletePreset (indexOfName (manager, name, "Factory"))) << name;
 }
 } // namespace
@@ -64,16 +65,23 @@ TEST (ListFilesAcrossProcesses, KeepEveryTagAndEveryDeleteOfEachProcess)
     // Loose files of the earlier layout, which both move into "User" as they start.
     for (int i = 0; i < 20; ++i)
         writeText (presets.getChildFile ("Loose " + juce::String (i) + ".xml"), presetText ("Loose " + juce::String (i)));
+
+    // The built-in presets, dealt out in turn.
+    juce::StringArray shares[2];
     int builtIn = 0;
 
     for (const auto& entry : before.presets)
-        builtIn += entry.bank == "Factory" ? 1 : 0;
+        if (entry.bank == "Factory")
+            shares[builtIn++ % 2].add (entry.name);
+
+    for (int role = 0; role < 2; ++role)
+        ASSERT_TRUE (shareOf (temp.get(), role).replaceWithText (shares[role].joinIntoString ("\n")));
 
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
     const juce::StringArray command { juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName(),
                                       juce::String ("--gtest_filter=") + test->test_suite_name() + "." + test->name() };
     juce::ChildProcess workers[2];
-    setenv (kWorkerFolder, presets.getFullPathName().toRawUTF8(), 1);
+    setenv (kWorkerFolder, temp.get().getFullPathName().toRawUTF8(), 1);
 
     for (int role = 0; role < 2; ++role)
     {
@@ -84,10 +92,11 @@ TEST (ListFilesAcrossProcesses, KeepEveryTagAndEveryDeleteOfEachProcess)
     unsetenv (kWorkerRole);
     unsetenv (kWorkerFolder);
 
-    for (int waited = 0; waited < 60000 && ! (presets.getChildFile ("ready-0").exists() && presets.getChildFile ("ready-1").exists()); waited += 5)
+    // Only a start together: whatever the order, the result must be the same.
+    for (int waited = 0; waited < 60000 && ! ((temp / "ready-0").exists() && (temp / "ready-1").exists()); waited += 5)
         juce::Thread::sleep (5);
 
-    presets.getChildFile ("go").create();
+    (temp / "go").create();
 
     for (auto& worker : workers)
     {
