@@ -5,7 +5,7 @@
 
 #include "presets/FileContent.h"
 #include "presets/FolderListing.h"
-#include "presets/ListFilesLock.h"
+#include "presets/PresetsFolderLock.h"
 #include "presets/PathBytes.h"
 #include "presets/PresetKeySet.h"
 #include "presets/PresetFileNames.h"
@@ -189,9 +189,9 @@ void PresetManager::migrateLegacyFiles()
 
     // Instances starting together (a host scanning in several processes) move the same files: one at a time,
     // and never over a file another one moved there.
-    const ListFilesLock lock (root);
+    const PresetsFolderLock lock (root);
 
-    if (! lock.mayWrite())
+    if (! lock.isHeld())
         return;
 
     ClashFreeNames userNames (user);

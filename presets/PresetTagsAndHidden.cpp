@@ -10,7 +10,7 @@
 
 #include "presets/FileContent.h"
 #include "presets/ListFileText.h"
-#include "presets/ListFilesLock.h"
+#include "presets/PresetsFolderLock.h"
 #include "presets/NumbersFromText.h"
 #include "presets/PathBytes.h"
 #include "presets/PresetKeySet.h"
@@ -196,8 +196,8 @@ bool PresetManager::saveTags()
     if (isMemoryOnly())
         return true;
 
-    const ListFilesLock lock (getPresetsFolder());
-    return lock.mayWrite() && saveTagsLocked();
+    const PresetsFolderLock lock (getPresetsFolder());
+    return lock.isHeld() && saveTagsLocked();
 }
 
 bool PresetManager::saveTagsLocked()
@@ -326,8 +326,8 @@ bool PresetManager::saveHiddenList()
     if (isMemoryOnly())
         return true;
 
-    const ListFilesLock lock (getPresetsFolder());
-    return lock.mayWrite() && saveHiddenListLocked();
+    const PresetsFolderLock lock (getPresetsFolder());
+    return lock.isHeld() && saveHiddenListLocked();
 }
 
 std::optional<juce::StringArray> PresetManager::readHiddenListLocked() const
@@ -423,9 +423,9 @@ void PresetManager::unhidePresets (const juce::StringArray& keys)
     if (isMemoryOnly())
         return;
 
-    const ListFilesLock lock (getPresetsFolder());
+    const PresetsFolderLock lock (getPresetsFolder());
 
-    if (! lock.mayWrite())
+    if (! lock.isHeld())
         return;
 
     // Another instance may have hidden one of them since this one read the list.

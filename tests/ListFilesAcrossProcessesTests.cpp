@@ -1,13 +1,18 @@
 // Instances in processes of their own (hosts that run each plug-in apart) start on one presets folder, then
 // tag and delete presets there at the same moment: every loose file they move, every tag and every delete
-// of each is on disk afterwards. What each process does is fixed before either starts, so the outcome
-// depends on the library alone, never on which process gets further first.
+// of each is on disk afterwards, also when a folder, a link or another user's file stands where an earlier
+// version kept its lock file. What each process does is fixed before either starts, so the outcome depends
+// on the library alone, never on which process gets further first.
 
 #include "support/PresetTestSupport.h"
+#include "support/UnprivilegedFileAccess.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace zevratest;
 
@@ -15,6 +20,7 @@ namespace
 {
 constexpr const char* kWorkerRole = "ZEVRA_LIST_WORKER_ROLE";
 constexpr const char* kWorkerFolder = "ZEVRA_LIST_WORKER_FOLDER";
+constexpr const char* kWorkerAsNobody = "ZEVRA_LIST_WORKER_AS_NOBODY";
 constexpr int kPresetsPerWorker = 60;
 
 juce::String presetName (int i) { return "P" + juce::String (i).paddedLeft ('0', 3); }
@@ -23,13 +29,14 @@ juce::File shareOf (const juce::File& temp, int role) { return temp.getChildFile
 
 // One worker: tags its half of the bank's presets and deletes its share of the built-in presets, as fast as
 // it can, once both workers are ready.
-void runWorker (int role, const juce::File& temp)
+void runWorker (int role, const juce::File& temp, bool asNobody)
 {
     juce::StringArray share;
     shareOf (temp, role).readLines (share);
     share.removeEmptyStrings();
 
     auto processor = makeProcessor();
+    const auto access = asNobody ? std::make_unique<ScopedUnprivilegedFileAccess> (std::initializer_list<juce::File> {}) : nullptr;
     temp.getChildFile ("ready-" + juce::String (role)).create();
 
     for (int waited = 0; ! temp.getChildFile ("go").exists() && waited < 20000; waited += 2)
@@ -43,17 +50,23 @@ void runWorker (int role, const juce::File& temp)
     for (const auto& name : share)
         ASSERT_TRUE (manager.deletePreset (indexOfName (manager, name, "Factory"))) << name;
 }
-} // namespace
 
-TEST (ListFilesAcrossProcesses, KeepEveryTagAndEveryDeleteOfEachProcess)
+// In a worker process: does its part and returns true.
+bool ranAsWorker()
 {
-    if (const auto* role = std::getenv (kWorkerRole))
-    {
-        runWorker (std::atoi (role), juce::File (std::getenv (kWorkerFolder)));
-        return;
-    }
+    const auto* role = std::getenv (kWorkerRole);
 
-    TempFolder temp;
+    if (role == nullptr)
+        return false;
+
+    runWorker (std::atoi (role), juce::File (std::getenv (kWorkerFolder)), std::getenv (kWorkerAsNobody) != nullptr);
+    return true;
+}
+
+// Two workers on one presets folder with loose files and a bank of presets; afterwards, every tag, every
+// delete and every moved file of each is there.
+void expectTwoProcessesKeepEverything (const TempFolder& temp, bool workersAsNobody)
+{
     const auto presets = temp / "Presets";
 
     for (int i = 0; i < 2 * kPresetsPerWorker; ++i)
@@ -77,11 +90,22 @@ TEST (ListFilesAcrossProcesses, KeepEveryTagAndEveryDeleteOfEachProcess)
     for (int role = 0; role < 2; ++role)
         ASSERT_TRUE (shareOf (temp.get(), role).replaceWithText (shares[role].joinIntoString ("\n")));
 
+    if (workersAsNobody && ::geteuid() == 0)
+    {
+        ::chmod (temp.get().getFullPathName().toRawUTF8(), 0777);
+
+        for (const auto& entry : juce::RangedDirectoryIterator (temp.get(), true, "*", juce::File::findDirectories))
+            ::chmod (entry.getFile().getFullPathName().toRawUTF8(), 0777);
+    }
+
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
     const juce::StringArray command { juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName(),
                                       juce::String ("--gtest_filter=") + test->test_suite_name() + "." + test->name() };
     juce::ChildProcess workers[2];
     setenv (kWorkerFolder, temp.get().getFullPathName().toRawUTF8(), 1);
+
+    if (workersAsNobody)
+        setenv (kWorkerAsNobody, "1", 1);
 
     for (int role = 0; role < 2; ++role)
     {
@@ -91,6 +115,7 @@ TEST (ListFilesAcrossProcesses, KeepEveryTagAndEveryDeleteOfEachProcess)
 
     unsetenv (kWorkerRole);
     unsetenv (kWorkerFolder);
+    unsetenv (kWorkerAsNobody);
 
     // Only a start together: whatever the order, the result must be the same.
     for (int waited = 0; waited < 60000 && ! ((temp / "ready-0").exists() && (temp / "ready-1").exists()); waited += 5)
@@ -119,4 +144,57 @@ TEST (ListFilesAcrossProcesses, KeepEveryTagAndEveryDeleteOfEachProcess)
         EXPECT_GE (indexOfName (after, "Loose " + juce::String (i), "User"), 0) << i;
 
     EXPECT_EQ (presets.getChildFile ("User").getNumberOfChildFiles (juce::File::findFiles), 20);
+}
+} // namespace
+
+TEST (ListFilesAcrossProcesses, KeepEveryTagAndEveryDeleteOfEachProcess)
+{
+    if (ranAsWorker())
+        return;
+
+    TempFolder temp;
+    expectTwoProcessesKeepEverything (temp, false);
+}
+
+TEST (ListFilesAcrossProcesses, KeepEverythingWhateverStandsAtTheEarlierLockFilesName)
+{
+    if (ranAsWorker())
+        return;
+
+    enum class Obstacle { folder, link, otherUsersFile };
+
+    for (const auto obstacle : { Obstacle::folder, Obstacle::link, Obstacle::otherUsersFile })
+    {
+        SCOPED_TRACE ((int) obstacle);
+        TempFolder temp;
+        const auto lockName = temp / "Presets/.zevra-lists.lock";
+        const auto outside = temp / "outside.txt";
+        ASSERT_TRUE (lockName.getParentDirectory().createDirectory());
+        ASSERT_TRUE (outside.replaceWithText ("outside"));
+
+        switch (obstacle)
+        {
+            case Obstacle::folder: ASSERT_TRUE (lockName.createDirectory()); break;
+            case Obstacle::link:   ASSERT_TRUE (outside.createSymbolicLink (lockName, false)); break;
+
+            // Left by a run as another user: root's file is opened by the workers as "nobody"; any other
+            // user's own file without write permission can no more be opened for writing.
+            case Obstacle::otherUsersFile:
+                ASSERT_TRUE (lockName.create());
+                ASSERT_EQ (::chmod (lockName.getFullPathName().toRawUTF8(), ::geteuid() == 0 ? 0644 : 0444), 0);
+                break;
+        }
+
+        expectTwoProcessesKeepEverything (temp, obstacle == Obstacle::otherUsersFile);
+
+        // Nothing is written through whatever stands there.
+        EXPECT_EQ (readText (outside), "outside");
+        EXPECT_EQ (lockName.isDirectory(), obstacle == Obstacle::folder);
+        EXPECT_EQ (lockName.isSymbolicLink(), obstacle == Obstacle::link);
+
+        if (obstacle == Obstacle::otherUsersFile)
+        {
+            EXPECT_TRUE (lockName.existsAsFile() && lockName.getSize() == 0);
+        }
+    }
 }

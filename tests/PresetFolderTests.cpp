@@ -7,12 +7,12 @@
 #include "presets/SafeXmlReader.h"
 #include "support/PresetTestSupport.h"
 #include "support/ScopedHome.h"
+#include "support/UnprivilegedFileAccess.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 
-#include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -47,40 +47,6 @@ juce::String bareFile (const juce::String& root, const juce::String& attributes 
 {
     return "<" + root + (attributes.isEmpty() ? "" : " " + attributes) + "/>";
 }
-
-// Root reads files without read permission all the same. For the length of a scope, this thread's file
-// access runs as "nobody" instead, so such files cannot be read here either; the given folders are
-// opened up for it. Nothing changes for a user other than root.
-class ScopedUnprivilegedFileAccess
-{
-public:
-    explicit ScopedUnprivilegedFileAccess (std::initializer_list<juce::File> foldersToOpen)
-    {
-        if (::geteuid() != 0)
-            return;
-
-        for (const auto& folder : foldersToOpen)
-            ::chmod (folder.getFullPathName().toRawUTF8(), 0777);
-
-        ::setfsgid (kNobody);
-        ::setfsuid (kNobody);
-        active = true;
-    }
-
-    ~ScopedUnprivilegedFileAccess()
-    {
-        if (active)
-        {
-            ::setfsuid (0);
-            ::setfsgid (0);
-        }
-    }
-
-private:
-    static constexpr unsigned kNobody = 65534;
-    bool active = false;
-    JUCE_DECLARE_NON_COPYABLE (ScopedUnprivilegedFileAccess)
-};
 
 bool canRead (const juce::File& file)
 {
@@ -972,9 +938,8 @@ TEST (PresetFolder, AListFileThatCannotBeReadIsSetAsideNotOverwritten)
             EXPECT_EQ (reader.hiddenKeys, juce::StringArray ({ "Factory/Init" }));
         }
 
-        EXPECT_EQ (fileNamesIn (presets), juce::StringArray ({ ".zevra-lists.lock", "hidden.xml", "hidden.xml.unreadable",
-                                                              "hidden.xml.unreadable-2", "tags.xml", "tags.xml.unreadable",
-                                                              "tags.xml.unreadable-2" }));
+        EXPECT_EQ (fileNamesIn (presets), juce::StringArray ({ "hidden.xml", "hidden.xml.unreadable", "hidden.xml.unreadable-2",
+                                                              "tags.xml", "tags.xml.unreadable", "tags.xml.unreadable-2" }));
     }
 }
 
@@ -998,7 +963,7 @@ TEST (PresetFolder, DeclarationsInsideCommentsLeaveAListFileReadable)
     PresetManager reader (rig.processor->apvts, presets);
     EXPECT_EQ (reader.tags, (std::map<juce::String, int> { { "User/Kept", 2 }, { taggedKey, 3 } }));
     EXPECT_EQ (reader.hiddenKeys, juce::StringArray ({ "Factory/Kept", "Factory/Init" }));
-    EXPECT_EQ (fileNamesIn (presets), juce::StringArray ({ ".zevra-lists.lock", "hidden.xml", "tags.xml" }));
+    EXPECT_EQ (fileNamesIn (presets), juce::StringArray ({ "hidden.xml", "tags.xml" }));
 }
 
 TEST (PresetFolder, HostileFilesAreSkippedWithoutTouchingAnythingOutside)
