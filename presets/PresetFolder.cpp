@@ -181,12 +181,6 @@ void PresetManager::migrateLegacyFiles()
     if (! root.isDirectory() || ! user.isDirectory())
         return;
 
-    std::set<juce::String> factoryNames;
-
-    for (const auto& entry : presets)
-        if (entry.bank == "Factory")
-            factoryNames.insert (entry.name);
-
     // Instances starting together (a host scanning in several processes) move the same files: one at a time,
     // and never over a file another one moved there.
     const PresetsFolderLock lock (root);
@@ -209,29 +203,6 @@ void PresetManager::migrateLegacyFiles()
                 break;
         }
     }
-
-    // Tags of the earlier format are keyed by the preset name alone.
-    const auto tagsFile = getTagsFile();
-    const auto tagsDocument = tagsFile.existsAsFile() ? safexml::readFile (tagsFile, safexml::kMaxListFileBytes) : nullptr;
-
-    if (tagsDocument == nullptr || ! tagsDocument->getTagName().equalsIgnoreCase ("ZevraTags"))
-        return;
-
-    bool rewritten = false;
-
-    for (auto* tag : tagsDocument->getChildIterator())
-    {
-        const auto key = tag->getStringAttribute ("name");
-
-        if (! tag->getTagName().equalsIgnoreCase ("Tag") || key.isEmpty() || key.containsChar ('/'))
-            continue;
-
-        tag->setAttribute ("name", (factoryNames.count (key) > 0 ? "Factory/" : "User/") + key);
-        rewritten = true;
-    }
-
-    if (rewritten)
-        writeDocument (*tagsDocument, tagsFile, safexml::kMaxListFileBytes);
 }
 
 int PresetManager::importBank (const juce::File& folder)

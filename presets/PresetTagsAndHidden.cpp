@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <set>
 
 namespace
 {
@@ -68,18 +69,26 @@ std::optional<Result> parseListFile (const ListFileBytes& file, const char* root
     return result;
 }
 
-std::optional<std::map<juce::String, int>> parseTagsFile (const ListFileBytes& file)
+// Keys as the file holds them, or as a function of them; a later key of the file wins over an earlier one.
+template <typename KeyOf = juce::String (*) (const juce::String&)>
+std::optional<std::map<juce::String, int>> parseTagsFile (const ListFileBytes& file, KeyOf&& keyOf = [] (const juce::String& key) { return key; })
 {
     return parseListFile<std::map<juce::String, int>> (file, "ZevraTags", "Tag",
-                                                       [] (const juce::XmlElement& tag, std::map<juce::String, int>& tags)
+                                                       [&keyOf] (const juce::XmlElement& tag, std::map<juce::String, int>& tags)
     {
         const auto key = tag.getStringAttribute ("name");
         const auto colour = readDecimalInt (tag.getStringAttribute ("colour"));
 
         // The file is written in key order: each key goes in at the end, without a search.
         if (key.isNotEmpty() && colour > 0)
-            tags.insert_or_assign (tags.end(), key, colour);
+            tags.insert_or_assign (tags.end(), keyOf (key), colour);
     });
+}
+
+// Tags of the earliest format are keyed by the preset's name alone.
+bool isEarlierFormatKey (const juce::String& key)
+{
+    return ! key.containsChar ('/');
 }
 
 std::optional<juce::StringArray> parseHiddenFile (const ListFileBytes& file)
@@ -184,11 +193,43 @@ private:
 void PresetManager::loadTags()
 {
     // A file that cannot be read leaves no digest: the next save must find it unreadable again.
-    const auto file = readListFileBytes (getTagsFile());
+    const auto path = getTagsFile();
+    const auto file = readListFileBytes (path);
     const auto parsed = parseTagsFile (file);
     tags = parsed.value_or (std::map<juce::String, int>());
     tagsOnDisk = tags;
     tagsFileDigest = parsed.has_value() ? file.digest() : std::nullopt;
+
+    if (std::none_of (tags.begin(), tags.end(), [] (const auto& tag) { return isEarlierFormatKey (tag.first); }))
+        return;
+
+    // Keys of the earliest format are given their bank once, as the file is now; until that can be stored
+    // they are read as they are.
+    std::set<juce::String> builtInNames;
+
+    for (const auto& entry : presets)
+        if (entry.bank == "Factory")
+            builtInNames.insert (entry.name);
+
+    const PresetsFolderLock lock (getPresetsFolder());
+
+    if (! lock.isHeld())
+        return;
+
+    const auto withBank = [&builtInNames] (const juce::String& key)
+    {
+        return isEarlierFormatKey (key) ? (builtInNames.count (key) > 0 ? "Factory/" : "User/") + key : key;
+    };
+
+    auto rewritten = parseTagsFile (readListFileBytes (path), withBank);
+    size_t writtenDigest = 0;
+
+    if (rewritten.has_value() && writeListFile (tagsFileText (*rewritten), path, writtenDigest) == XmlWriteResult::written)
+    {
+        tags = std::move (*rewritten);
+        tagsOnDisk = tags;
+        tagsFileDigest = writtenDigest;
+    }
 }
 
 bool PresetManager::saveTags()

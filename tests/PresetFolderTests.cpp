@@ -2,6 +2,7 @@
 // the tags and hidden files, several instances on one folder, and hostile files. Each test works on
 // its own temporary folder.
 
+#include "presets/ListFileText.h"
 #include "presets/PresetManager.h"
 #include "presets/PresetsLocation.h"
 #include "presets/SafeXmlReader.h"
@@ -207,7 +208,9 @@ TEST (PresetFolder, RewritesTagKeysOfTheEarlierFormatOnce)
 
     const std::map<juce::String, int> expected { { "Factory/Init", 2 }, { "Pack/x", 1 }, { "User/Mine", 3 } };
     EXPECT_EQ (rig.manager->tags, expected);
-    EXPECT_EQ (attributeIn (tagsFile, "name", true), "Factory/Init");
+
+    // Written as every other write of the list writes it.
+    EXPECT_EQ (readText (tagsFile), juce::String (tagsFileText (expected)));
 
     // With no old keys left the file is not touched again.
     const juce::String current = R"(<ZevraTags><Tag name="User/Mine" colour="3"/></ZevraTags>)";
