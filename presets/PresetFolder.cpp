@@ -5,16 +5,15 @@
 
 #include "presets/FileContent.h"
 #include "presets/FolderListing.h"
-#include "presets/PresetsFolderLock.h"
 #include "presets/PathBytes.h"
 #include "presets/PresetKeySet.h"
+#include "presets/PresetsFolderLock.h"
 #include "presets/PresetFileNames.h"
 #include "presets/PresetOrder.h"
 #include "presets/SafeXmlReader.h"
 #include "presets/Utf8Text.h"
 
 #include <algorithm>
-#include <set>
 
 namespace
 {
@@ -181,8 +180,17 @@ void PresetManager::migrateLegacyFiles()
     if (! root.isDirectory() || ! user.isDirectory())
         return;
 
+    juce::Array<juce::File> looseFiles;
+
+    for (const auto& file : listSorted (root, juce::File::findFiles, "*.xml"))
+        if (! hasFileName (file, "tags.xml") && ! hasFileName (file, "bank.xml") && isPresetDocument (safexml::readFile (file).get()))
+            looseFiles.add (file);
+
+    if (looseFiles.isEmpty())
+        return;
+
     // Instances starting together (a host scanning in several processes) move the same files: one at a time,
-    // and never over a file another one moved there.
+    // and never over a file another one moved there. Files it cannot move now are moved at a later start.
     const PresetsFolderLock lock (root);
 
     if (! lock.isHeld())
@@ -190,16 +198,13 @@ void PresetManager::migrateLegacyFiles()
 
     ClashFreeNames userNames (user);
 
-    for (const auto& file : listSorted (root, juce::File::findFiles, "*.xml"))
+    for (const auto& file : looseFiles)
     {
-        if (hasFileName (file, "tags.xml") || hasFileName (file, "bank.xml") || ! isPresetDocument (safexml::readFile (file).get()))
-            continue;
-
         for (int attempt = 0; attempt < 100; ++attempt)
         {
             const auto destination = userNames.destinationFor (wholeCharacterFileName (file));
 
-            if (! isInsidePresetsFolder (destination) || moveWithoutReplacing (file, destination) || ! file.exists())
+            if (! isInsidePresetsFolder (destination) || moveWithoutReplacing (file, destination) || ! isPresent (file))
                 break;
         }
     }
@@ -281,7 +286,6 @@ bool PresetManager::deletePreset (int index)
         if (! hidePreset (key))
             return false;
 
-        forgetTag (key);
         removeEntry (index);
         return true;
     }
@@ -298,7 +302,8 @@ bool PresetManager::deletePreset (int index)
             if (entry.bank + "/" + entry.name == key)
                 return true;
 
-        forgetTag (key);
+        eraseTag (key);
+        storeListChanges();
         return true;
     }
 
@@ -306,20 +311,21 @@ bool PresetManager::deletePreset (int index)
     if (! isInsidePresetsFolder (file) || ! deleteFileAt (file))
         return false;
 
-    forgetTag (key);
+    eraseTag (key);
+    storeListChanges();
     removeEntry (index);
     return true;
 }
 
-void PresetManager::forgetTag (const juce::String& key)
-{
-    tags.erase (key);
-    pendingTagErasures.addIfNotAlreadyThere (key);
-    saveTags();
-}
-
 bool PresetManager::hidePreset (const juce::String& key)
 {
+    if (isMemoryOnly())
+    {
+        hiddenKeys.addIfNotAlreadyThere (key);
+        tags.erase (key);
+        return true;
+    }
+
     const auto wasPendingUnhide = pendingUnhides.contains (key);
     const auto added = ! hiddenKeys.contains (key);
 
@@ -329,8 +335,20 @@ bool PresetManager::hidePreset (const juce::String& key)
     pendingHides.addIfNotAlreadyThere (key);
     pendingUnhides.removeString (key);
 
-    if (saveHiddenList())
-        return true;
+    {
+        const PresetsFolderLock lock (getPresetsFolder());
+
+        if (lock.isHeld() && saveHiddenListLocked())
+        {
+            // The tag goes in the same step, with whatever else is pending.
+            eraseTag (key);
+
+            if (hasTagChanges())
+                saveTagsLocked();
+
+            return true;
+        }
+    }
 
     if (added)
         hiddenKeys.removeString (key);

@@ -85,6 +85,11 @@ PresetManager::PresetManager (juce::AudioProcessorValueTreeState& state, const j
     }
 }
 
+PresetManager::~PresetManager()
+{
+    storeListChanges();
+}
+
 bool PresetManager::isMemoryOnly() const { return presetsLocation.getFullPathName().isEmpty(); }
 
 bool PresetManager::isValidIndex (int index) const { return index >= 0 && index < getNumPresets(); }

@@ -22,6 +22,9 @@ public:
     explicit PresetManager (juce::AudioProcessorValueTreeState& apvts);
     PresetManager (juce::AudioProcessorValueTreeState& apvts, const juce::File& presetsFolderLocation);
 
+    // Stores what is still pending in the lists, waiting for another process a bounded time at most.
+    ~PresetManager();
+
     int getNumPresets() const;
     juce::String getPresetName (int index) const;
     juce::String getPresetCategory (int index) const;
@@ -70,16 +73,18 @@ public:
     int importBank (const juce::File& folder);
     bool deletePreset (int index);
 
-    // Tags and the hidden list. Saving merges into the file: it is re-read, only this instance's own
-    // changes since its last load or save are applied, and the result is written back, so instances
-    // sharing the folder keep each other's changes.
-    // Both saves return false when some change of this instance could not be stored (it stays pending).
+    // Tags and the hidden list. Storing merges into the files: each is re-read, only this instance's own
+    // changes since its last load or store are applied, and the result is written back, so instances
+    // sharing the folder keep each other's changes. A change that cannot be stored now (another process
+    // holds the lists past the wait) stays pending: the next store takes it, and so does closing.
     void loadTags();
-    bool saveTags();
     void setPresetTag (int index, int colour);
     int getPresetTag (int index) const;
     void loadHiddenList();
-    bool saveHiddenList();
+
+    // Stores every pending change of the lists in one locked step; the lock is taken only when there is
+    // one. False when some change stays pending.
+    bool storeListChanges();
 
     void buildFactoryPresets();
 
@@ -105,7 +110,7 @@ public:
     std::optional<size_t> tagsFileDigest;
     std::optional<size_t> hiddenFileDigest;
 
-    // Keys whose tag this instance erased explicitly, also when it did not know of a tag there.
+    // Keys whose tag this instance erased while another instance had tagged them, unknown to this one.
     juce::StringArray pendingTagErasures;
 
     // Keys of presets the user saved or imported again, which the next write of "hidden.xml" takes out
@@ -118,12 +123,18 @@ private:
     std::optional<juce::ValueTree> readPresetState (const juce::File& file) const;
     juce::File getHiddenFile() const;
 
-    // The saves' read-merge-write, with the list files locked against other processes.
+    bool hasTagChanges() const;
+    bool hasHiddenListChanges() const;
+
+    // The read-merge-write of each list, for a caller that holds the presets folder's lock.
     bool saveTagsLocked();
     bool saveHiddenListLocked();
 
-    // The hidden list on disk, parsed only when it changed since this instance last read or wrote it.
-    std::optional<juce::StringArray> readHiddenListLocked() const;
+    // The lists on disk, parsed only when they changed since this instance last read or wrote them. A
+    // writer replaces a file whole, so they can be read without the lock.
+    std::optional<juce::StringArray> readHiddenListFile() const;
+    std::optional<std::map<juce::String, int>> readTagsFile() const;
+
     bool isInsidePresetsFolder (const juce::File& file) const;
     // Writes the document in the default text form inside the presets folder, unless its reader would
     // refuse it.
@@ -138,15 +149,15 @@ private:
     // preset that cannot be read.
     bool applyPreset (int index);
 
-    // A deleted preset's tag goes.
-    void forgetTag (const juce::String& key);
+    // A deleted or untagged preset's tag goes, here and, at the next store, in "tags.xml".
+    void eraseTag (const juce::String& key);
 
-    // A deleted built-in preset's key goes on the hidden list; false, changing nothing, when that cannot
-    // be stored.
+    // A deleted built-in preset's key goes on the hidden list and its tag goes, in one locked step; false,
+    // changing nothing, when the key cannot be stored.
     bool hidePreset (const juce::String& key);
 
     // Saving or importing a preset is the user asking for it: its key leaves the hidden list, here and
-    // in "hidden.xml", so it is listed again after the next start.
+    // in "hidden.xml" (at once, or at the next store), so it is listed again after the next start.
     void unhidePresets (const juce::StringArray& keys);
 
     JUCE_DECLARE_NON_COPYABLE (PresetManager)

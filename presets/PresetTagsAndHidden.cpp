@@ -1,19 +1,20 @@
 // Tag colours ("tags.xml") and the hidden list ("hidden.xml"). Several instances share these files, in
-// one process or in several: a save locks the lists against other processes, re-reads the file and
-// applies only this instance's own changes (tags differing from what it last knew on disk, presets it
-// hid or listed again) before writing it back. A file that is there but cannot be
-// read is set aside, never overwritten. Lists can be long (hundreds of thousands of keys, up to the size
-// their reader takes): a file unchanged since this instance last read or wrote it is not parsed again,
-// and every merge is a pass over the lists or over hashed sets, never a search of a list per key.
+// one process or in several: a store locks the presets folder against other processes, re-reads the file
+// and applies only this instance's own changes (tags differing from what it last knew on disk, presets it
+// hid or listed again) before writing it back. The lock is taken only when there is a change to store; a
+// change it keeps out stays pending for the next store or the instance's close. A file that is there but
+// cannot be read is set aside, never overwritten. Lists can be long (hundreds of thousands of keys, up to
+// the size their reader takes): a file unchanged since this instance last read or wrote it is not parsed
+// again, and every merge is a pass over the lists or over hashed sets, never a search of a list per key.
 
 #include "presets/PresetManager.h"
 
 #include "presets/FileContent.h"
 #include "presets/ListFileText.h"
-#include "presets/PresetsFolderLock.h"
 #include "presets/NumbersFromText.h"
 #include "presets/PathBytes.h"
 #include "presets/PresetKeySet.h"
+#include "presets/PresetsFolderLock.h"
 #include "presets/SafeXmlReader.h"
 #include "presets/UnreadableFileSetAside.h"
 
@@ -192,7 +193,7 @@ private:
 
 void PresetManager::loadTags()
 {
-    // A file that cannot be read leaves no digest: the next save must find it unreadable again.
+    // A file that cannot be read leaves no digest: the next store must find it unreadable again.
     const auto path = getTagsFile();
     const auto file = readListFileBytes (path);
     const auto parsed = parseTagsFile (file);
@@ -232,13 +233,20 @@ void PresetManager::loadTags()
     }
 }
 
-bool PresetManager::saveTags()
+bool PresetManager::hasTagChanges() const
 {
-    if (isMemoryOnly())
-        return true;
+    return ! pendingTagErasures.isEmpty() || tags != tagsOnDisk;
+}
 
-    const PresetsFolderLock lock (getPresetsFolder());
-    return lock.isHeld() && saveTagsLocked();
+std::optional<std::map<juce::String, int>> PresetManager::readTagsFile() const
+{
+    const auto file = readListFileBytes (getTagsFile());
+    const auto digest = file.digest();
+
+    if (digest.has_value() && digest == tagsFileDigest)
+        return tagsOnDisk;
+
+    return parseTagsFile (file);
 }
 
 bool PresetManager::saveTagsLocked()
@@ -329,16 +337,22 @@ void PresetManager::setPresetTag (int index, int colour)
         return;
 
     if (colour > 0)
-    {
         tags[key] = colour;
-    }
     else
-    {
-        tags.erase (key);
-        pendingTagErasures.addIfNotAlreadyThere (key);
-    }
+        eraseTag (key);
 
-    saveTags();
+    storeListChanges();
+}
+
+void PresetManager::eraseTag (const juce::String& key)
+{
+    tags.erase (key);
+
+    // A tag this instance never knew of (another one set it since) is erased in the file all the same;
+    // where the file holds none, there is nothing to store.
+    if (tagsOnDisk.count (key) == 0)
+        if (const auto onDisk = readTagsFile(); onDisk.has_value() && onDisk->count (key) > 0)
+            pendingTagErasures.addIfNotAlreadyThere (key);
 }
 
 int PresetManager::getPresetTag (int index) const
@@ -362,16 +376,12 @@ void PresetManager::loadHiddenList()
     hiddenFileDigest = parsed.has_value() ? file.digest() : std::nullopt;
 }
 
-bool PresetManager::saveHiddenList()
+bool PresetManager::hasHiddenListChanges() const
 {
-    if (isMemoryOnly())
-        return true;
-
-    const PresetsFolderLock lock (getPresetsFolder());
-    return lock.isHeld() && saveHiddenListLocked();
+    return ! pendingHides.isEmpty() || ! pendingUnhides.isEmpty();
 }
 
-std::optional<juce::StringArray> PresetManager::readHiddenListLocked() const
+std::optional<juce::StringArray> PresetManager::readHiddenListFile() const
 {
     const auto file = readListFileBytes (getHiddenFile());
     const auto digest = file.digest();
@@ -385,7 +395,7 @@ std::optional<juce::StringArray> PresetManager::readHiddenListLocked() const
 bool PresetManager::saveHiddenListLocked()
 {
     const auto path = getHiddenFile();
-    auto merged = readHiddenListLocked();
+    auto merged = readHiddenListFile();
 
     if (! merged.has_value())
     {
@@ -464,13 +474,8 @@ void PresetManager::unhidePresets (const juce::StringArray& keys)
     if (isMemoryOnly())
         return;
 
-    const PresetsFolderLock lock (getPresetsFolder());
-
-    if (! lock.isHeld())
-        return;
-
     // Another instance may have hidden one of them since this one read the list.
-    const auto onDisk = readHiddenListLocked();
+    const auto onDisk = readHiddenListFile();
     const auto hiddenOnDisk = onDisk.has_value()
                               && std::any_of (onDisk->begin(), onDisk->end(),
                                               [&] (const juce::String& key) { return unhidden.count (key) > 0; });
@@ -488,5 +493,23 @@ void PresetManager::unhidePresets (const juce::StringArray& keys)
             pendingUnhides.add (key);
     }
 
-    saveHiddenListLocked();
+    storeListChanges();
+}
+
+bool PresetManager::storeListChanges()
+{
+    const auto hidden = hasHiddenListChanges();
+    const auto tagged = hasTagChanges();
+
+    if (isMemoryOnly() || ! (hidden || tagged))
+        return true;
+
+    const PresetsFolderLock lock (getPresetsFolder());
+
+    if (! lock.isHeld())
+        return false;
+
+    const auto hiddenStored = ! hidden || saveHiddenListLocked();
+    const auto tagsStored = ! tagged || saveTagsLocked();
+    return hiddenStored && tagsStored;
 }

@@ -1,9 +1,12 @@
 #include "support/FileSyncLog.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <dlfcn.h>
 #include <limits.h>
 #include <mutex>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace
@@ -47,6 +50,16 @@ extern "C" int rename (const char* from, const char* to) noexcept
     return system (from, to);
 }
 
+extern "C" int flock (int fd, int operation) noexcept
+{
+    static const auto system = systemFunction<int (*) (int, int)> ("flock");
+    const auto result = system (fd, operation);
+    const auto error = errno; // the caller tells a busy lock from a failure by it
+    record ({ zevratest::FileSyncCall::Kind::lock, pathOfDescriptor (fd), {}, (operation & LOCK_EX) != 0 && result == 0 });
+    errno = error;
+    return result;
+}
+
 namespace zevratest
 {
 ScopedFileSyncLog::ScopedFileSyncLog()
@@ -66,5 +79,20 @@ std::vector<FileSyncCall> ScopedFileSyncLog::calls() const
 {
     const std::lock_guard<std::mutex> lock (logLock);
     return *activeLog;
+}
+} // namespace zevratest
+
+namespace zevratest
+{
+int ScopedFileSyncLog::lockCalls() const
+{
+    const auto all = calls();
+    return (int) std::count_if (all.begin(), all.end(), [] (const FileSyncCall& call) { return call.kind == FileSyncCall::Kind::lock; });
+}
+
+int ScopedFileSyncLog::locksTaken() const
+{
+    const auto all = calls();
+    return (int) std::count_if (all.begin(), all.end(), [] (const FileSyncCall& call) { return call.taken; });
 }
 } // namespace zevratest

@@ -1,7 +1,8 @@
 #pragma once
 
-// The headless test program's own fsync and rename, which record what they are asked while a log lives and
-// then do what the system's do: a test can see in what order a writer flushes and renames its files.
+// The headless test program's own fsync, rename and flock, which record what they are asked while a log
+// lives and then do what the system's do: a test can see in what order a writer flushes and renames its
+// files, and when it waits for a lock or takes one.
 
 #include <string>
 #include <vector>
@@ -10,14 +11,15 @@ namespace zevratest
 {
 struct FileSyncCall
 {
-    enum class Kind { flush, rename };
+    enum class Kind { flush, rename, lock };
 
     Kind kind;
-    std::string path;        // the file or folder flushed (resolved), or the file renamed
+    std::string path;        // the file or folder flushed or locked (resolved), or the file renamed
     std::string destination; // the rename's new path, as given
+    bool taken = false;      // a lock: an exclusive lock was asked for and granted
 };
 
-// Records every fsync and rename of the program, on any thread, while it lives.
+// Records every fsync, rename and flock of the program, on any thread, while it lives.
 class ScopedFileSyncLog
 {
 public:
@@ -25,6 +27,10 @@ public:
     ~ScopedFileSyncLog();
 
     std::vector<FileSyncCall> calls() const;
+
+    // The flock calls so far, and those of them that took a lock.
+    int lockCalls() const;
+    int locksTaken() const;
 
     ScopedFileSyncLog (const ScopedFileSyncLog&) = delete;
     ScopedFileSyncLog& operator= (const ScopedFileSyncLog&) = delete;
