@@ -8,6 +8,9 @@ constexpr int kMaxStemCharacters = 100;
 constexpr int kMaxStemBytes = 200;
 constexpr int kMaxClashNumber = 9999;
 
+// The longest file name, in bytes, that the common file systems take (NAME_MAX).
+constexpr size_t kMaxNameBytes = 255;
+
 juce::juce_wchar safeCharacter (juce::juce_wchar c)
 {
     const auto unsafe = c < 32 || c == 127 || juce::CharPointer_ASCII ("/\\:*?\"<>|").indexOf (c) >= 0;
@@ -30,6 +33,29 @@ bool isReservedDeviceName (const juce::String& stem)
 
     return device.length() == 4 && (device.startsWith ("COM") || device.startsWith ("LPT"))
            && device.getLastCharacter() >= '1' && device.getLastCharacter() <= '9';
+}
+
+// The stem cut, whole characters only, to what leaves room for the suffix in a file name.
+juce::String stemFittingBefore (const juce::String& stem, const juce::String& suffix)
+{
+    const auto suffixBytes = suffix.getNumBytesAsUTF8();
+
+    if (suffixBytes >= kMaxNameBytes)
+        return {};
+
+    const auto maxBytes = kMaxNameBytes - suffixBytes;
+
+    if (stem.getNumBytesAsUTF8() <= maxBytes)
+        return stem;
+
+    const auto start = stem.getCharPointer();
+    auto end = start;
+
+    for (auto next = end; ! next.isEmpty(); end = next)
+        if ((size_t) ((++next).getAddress() - start.getAddress()) > maxBytes)
+            break;
+
+    return juce::String (start, end);
 }
 } // namespace
 
@@ -97,21 +123,37 @@ juce::File ClashFreeNames::destinationFor (const juce::String& sourceFileName)
         || sourceFileName.containsAnyOf ("/\\"))
         return {};
 
-    auto destination = folder.getChildFile (sourceFileName);
+    const auto lastDot = sourceFileName.lastIndexOfChar ('.');
+    const auto base = lastDot > 0 ? sourceFileName.substring (0, lastDot) : sourceFileName;
+    const auto extension = sourceFileName.substring (base.length());
+
+    // A name too long for the file system loses characters from the end of its base, so every file that
+    // could be read gets a copy; a name that fits stays as it is.
+    const auto stem = stemFittingBefore (base, extension);
+
+    if (stem.isEmpty())
+        return {};
+
+    auto destination = folder.getChildFile (stem + extension);
 
     if (! isPresent (destination))
         return destination;
 
-    const auto lastDot = sourceFileName.lastIndexOfChar ('.');
-    const auto base = lastDot > 0 ? sourceFileName.substring (0, lastDot) : sourceFileName;
-
-    // Left at the number handed out: it is taken only once the caller has written the file.
-    for (auto& n = firstNumberToTry.emplace (base, 1).first->second; n <= kMaxClashNumber; ++n)
+    // Numbers of one length leave the same room for the base, so they share one cut base; the number to
+    // try next is kept per cut base and length, as each numbered name belongs to exactly one such pair.
+    for (int first = 1; first <= kMaxClashNumber; first *= 10)
     {
-        destination = folder.getChildFile (base + "_" + juce::String (n) + ".xml");
+        const auto last = juce::jmin (first * 10 - 1, kMaxClashNumber);
+        const auto numberedStem = stemFittingBefore (base, "_" + juce::String (last) + ".xml");
 
-        if (! isPresent (destination))
-            return destination;
+        // Left at the number handed out: it is taken only once the caller has written the file.
+        for (auto& n = firstNumberToTry.emplace (std::make_pair (numberedStem, first), first).first->second; n <= last; ++n)
+        {
+            destination = folder.getChildFile (numberedStem + "_" + juce::String (n) + ".xml");
+
+            if (! isPresent (destination))
+                return destination;
+        }
     }
 
     return {};

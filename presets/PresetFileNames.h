@@ -6,6 +6,7 @@
 #include <juce_core/juce_core.h>
 
 #include <map>
+#include <utility>
 
 // A single path component: separators, reserved and control characters replaced, leading and trailing
 // dots and spaces trimmed, length bounded, reserved device names escaped. May be empty.
@@ -19,9 +20,10 @@ juce::String bankFolderNameFor (const juce::String& bankName);
 
 // Free destinations in one folder for a run of files put there one after another: for each file the
 // first free of its name itself, else base_1.xml, base_2.xml, ... with base the name without its
-// extension; empty when none is free. A number found taken is not tried again for the same base (one
-// freed meanwhile by someone else stays unused), so each file costs a few probes, not one per copy
-// of its name before it.
+// extension; empty when none is free. A name longer than a file name may be (255 bytes) has its base cut
+// at a whole character, before the number and the extension, so that it fits. A number found taken is
+// not tried again for the same base (one freed meanwhile by someone else stays unused), so each file
+// costs a few probes, not one per copy of its name before it.
 class ClashFreeNames
 {
 public:
@@ -31,5 +33,5 @@ public:
 
 private:
     juce::File folder;
-    std::map<juce::String, int> firstNumberToTry;
+    std::map<std::pair<juce::String, int>, int> firstNumberToTry; // by cut base and first number of a length
 };

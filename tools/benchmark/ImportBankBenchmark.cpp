@@ -1,6 +1,7 @@
 // Importing a bank whose sub-folders each hold a preset file of the same name (a pack sorted into one
-// folder per preset): every copy after the first takes a numbered name. The import runs on the host's
-// message thread, so its cost must grow with the number of files, not with its square.
+// folder per preset): every copy after the first takes a numbered name, cut to fit when the name is as long
+// as a file name may be. The import runs on the host's message thread, so its cost must grow with the
+// number of files, not with its square.
 
 #include "engine/ZevraAudioProcessor.h"
 #include "presets/PresetManager.h"
@@ -16,12 +17,16 @@ void BM_ImportBankSameNames (benchmark::State& state)
     const auto source = folder.getChildFile ("Pack");
     const auto bank = folder.getChildFile ("Presets/Pack");
     const auto files = (int) state.range (0);
+    const auto nameBytes = (int) state.range (1);
+    const auto fileName = juce::String::repeatedString ("p", nameBytes - 4) + ".xml";
 
     for (int i = 0; i < files; ++i)
     {
-        const auto preset = source.getChildFile (juce::String (i).paddedLeft ('0', 5) + "/preset.xml");
+        const auto preset = source.getChildFile (juce::String (i).paddedLeft ('0', 5) + "/" + fileName);
         preset.getParentDirectory().createDirectory();
-        preset.replaceWithText ("<ZevraPreset name=\"Preset " + juce::String (i) + "\"><State><PARAMETERS/></State></ZevraPreset>");
+        // Written in place: the framework's replacing write goes through a temporary file of a longer name.
+        juce::FileOutputStream (preset).writeText ("<ZevraPreset name=\"Preset " + juce::String (i) + "\"><State><PARAMETERS/></State></ZevraPreset>",
+                                                   false, false, nullptr);
     }
 
     {
@@ -46,4 +51,8 @@ void BM_ImportBankSameNames (benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK (BM_ImportBankSameNames)->ArgName ("folders")->Arg (1000)->Arg (3000)->Arg (10000)->Unit (benchmark::kMillisecond);
+// Short names, and names of 255 bytes, whose numbered copies are cut.
+BENCHMARK (BM_ImportBankSameNames)
+    ->ArgNames ({ "folders", "name_bytes" })
+    ->ArgsProduct ({ { 1000, 3000, 10000 }, { 10, 255 } })
+    ->Unit (benchmark::kMillisecond);
