@@ -1,5 +1,6 @@
 #include "presets/PresetManager.h"
 
+#include "presets/CrashLeftovers.h"
 #include "presets/ParameterStateTree.h"
 #include "presets/PathBytes.h"
 #include "presets/PresetFileNames.h"
@@ -68,6 +69,7 @@ PresetManager::PresetManager (juce::AudioProcessorValueTreeState& state, const j
     : apvts (state),
       presetsLocation (isFileSystemRoot (presetsFolderLocation) ? juce::File() : presetsFolderLocation)
 {
+    removeCrashLeftovers (presetsLocation);
     buildFactoryPresets();
     migrateLegacyFiles();
     loadHiddenList();
