@@ -130,10 +130,9 @@ private:
     bool saveTagsLocked();
     bool saveHiddenListLocked();
 
-    // The lists on disk, parsed only when they changed since this instance last read or wrote them. A
-    // writer replaces a file whole, so they can be read without the lock.
+    // The hidden list on disk, parsed only when it changed since this instance last read or wrote it. A
+    // writer replaces a file whole, so the lists can be read without the lock.
     std::optional<juce::StringArray> readHiddenListFile() const;
-    std::optional<std::map<juce::String, int>> readTagsFile() const;
 
     bool isInsidePresetsFolder (const juce::File& file) const;
     // Writes the document in the default text form inside the presets folder, unless its reader would

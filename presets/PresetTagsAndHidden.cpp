@@ -101,6 +101,22 @@ std::optional<juce::StringArray> parseHiddenFile (const ListFileBytes& file)
     });
 }
 
+// Whether the list as its file holds now passes the check: the list this instance knows when the file's
+// bytes are as it last read or wrote them, else the file parsed again; false when it cannot be read.
+template <typename List, typename Parse, typename Check>
+bool listOnDiskPasses (const juce::File& path, const std::optional<size_t>& knownDigest, const List& known,
+                       Parse&& parse, Check&& check)
+{
+    const auto file = readListFileBytes (path);
+    const auto digest = file.digest();
+
+    if (digest.has_value() && digest == knownDigest)
+        return check (known);
+
+    const auto parsed = parse (file);
+    return parsed.has_value() && check (*parsed);
+}
+
 // Key order by bytes: the same as the maps' order (UTF-8 keeps the order of code points), far cheaper.
 bool keyBefore (const juce::String& a, const juce::String& b)
 {
@@ -238,17 +254,6 @@ bool PresetManager::hasTagChanges() const
     return ! pendingTagErasures.isEmpty() || tags != tagsOnDisk;
 }
 
-std::optional<std::map<juce::String, int>> PresetManager::readTagsFile() const
-{
-    const auto file = readListFileBytes (getTagsFile());
-    const auto digest = file.digest();
-
-    if (digest.has_value() && digest == tagsFileDigest)
-        return tagsOnDisk;
-
-    return parseTagsFile (file);
-}
-
 bool PresetManager::saveTagsLocked()
 {
     const auto path = getTagsFile();
@@ -350,9 +355,12 @@ void PresetManager::eraseTag (const juce::String& key)
 
     // A tag this instance never knew of (another one set it since) is erased in the file all the same;
     // where the file holds none, there is nothing to store.
-    if (tagsOnDisk.count (key) == 0)
-        if (const auto onDisk = readTagsFile(); onDisk.has_value() && onDisk->count (key) > 0)
-            pendingTagErasures.addIfNotAlreadyThere (key);
+    const auto taggedOnDisk = [&key] (const std::map<juce::String, int>& list) { return list.count (key) > 0; };
+
+    if (! taggedOnDisk (tagsOnDisk)
+        && listOnDiskPasses (getTagsFile(), tagsFileDigest, tagsOnDisk, [] (const ListFileBytes& file) { return parseTagsFile (file); },
+                             taggedOnDisk))
+        pendingTagErasures.addIfNotAlreadyThere (key);
 }
 
 int PresetManager::getPresetTag (int index) const
@@ -457,8 +465,12 @@ bool PresetManager::saveHiddenListLocked()
 void PresetManager::unhidePresets (const juce::StringArray& keys)
 {
     const auto unhidden = presetKeySetOf (keys);
-    const auto hiddenHere = std::any_of (hiddenKeys.begin(), hiddenKeys.end(),
-                                         [&] (const juce::String& key) { return unhidden.count (key) > 0; });
+    const auto holdsOne = [&unhidden] (const juce::StringArray& list)
+    {
+        return std::any_of (list.begin(), list.end(), [&unhidden] (const juce::String& key) { return unhidden.count (key) > 0; });
+    };
+
+    const auto hiddenHere = holdsOne (hiddenKeys);
 
     if (hiddenHere)
     {
@@ -475,10 +487,7 @@ void PresetManager::unhidePresets (const juce::StringArray& keys)
         return;
 
     // Another instance may have hidden one of them since this one read the list.
-    const auto onDisk = readHiddenListFile();
-    const auto hiddenOnDisk = onDisk.has_value()
-                              && std::any_of (onDisk->begin(), onDisk->end(),
-                                              [&] (const juce::String& key) { return unhidden.count (key) > 0; });
+    const auto hiddenOnDisk = listOnDiskPasses (getHiddenFile(), hiddenFileDigest, hiddenKeysOnDisk, parseHiddenFile, holdsOne);
 
     if (! hiddenHere && ! hiddenOnDisk)
         return;
