@@ -182,14 +182,6 @@ juce::juce_wchar skipValueReference (Pointer& p)
     return isHighSurrogate (character) || isLowSurrogate (character) ? (juce::juce_wchar) 0xfffd : character;
 }
 
-void appendUtf8 (std::string& text, juce::juce_wchar character)
-{
-    char bytes[4];
-    juce::CharPointer_UTF8 end (bytes);
-    end.write (character);
-    text.append (bytes, end.getAddress());
-}
-
 enum class StartTag { opened, empty, refused };
 
 // One walk over a document: whether the parser may be given it, and the attribute values it decoded.

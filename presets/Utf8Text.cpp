@@ -10,12 +10,14 @@ namespace
 struct Sequence
 {
     size_t length; // bytes taken
-    bool whole;    // false: the bytes are an invalid or cut-short sequence and stand for one U+FFFD
+    bool whole;    // false: the bytes stand for one U+FFFD
 };
 
-// The sequence at the start of the bytes. The allowed ranges of the second byte leave out overlong
-// forms, surrogates and code points above U+10FFFF; a broken sequence takes its lead and the bytes that
-// still fitted, as many decoders do, so one cut character gives one replacement.
+// The sequence at the start of the bytes. A byte that starts no sequence is taken alone; so is a lead whose
+// second byte is outside the range it allows (the ranges leave out overlong forms, surrogates and code points
+// above U+10FFFF), and the continuation bytes after it are then taken one by one as bytes that start no
+// sequence. A sequence cut short by a byte that does not continue it, or by the end, takes its lead and the
+// bytes that fitted: one cut character, one replacement.
 Sequence sequenceAt (const unsigned char* bytes, size_t available)
 {
     const auto lead = bytes[0];
@@ -47,7 +49,13 @@ Sequence sequenceAt (const unsigned char* bytes, size_t available)
     return { length, true };
 }
 
-// UTF-16 after its byte-order mark, up to the first zero unit.
+// Text is built as UTF-8 bytes and made a juce::String once (see appendUtf8).
+juce::String stringOfUtf8 (const std::string& text)
+{
+    return juce::String (juce::CharPointer_UTF8 (text.data()), juce::CharPointer_UTF8 (text.data() + text.size()));
+}
+
+// UTF-16 after its byte-order mark, up to the first zero unit; an odd last byte is left out.
 juce::String decodeUtf16Text (const juce::uint8* bytes, size_t sizeInBytes, bool bigEndian)
 {
     const auto units = sizeInBytes / 2;
@@ -57,8 +65,9 @@ juce::String decodeUtf16Text (const juce::uint8* bytes, size_t sizeInBytes, bool
         return bigEndian ? (juce::juce_wchar) ((first << 8) | second) : (juce::juce_wchar) ((second << 8) | first);
     };
 
-    juce::String text;
-    text.preallocateBytes (sizeInBytes + sizeInBytes / 2);
+    // A unit takes at most three bytes in UTF-8, a pair of them four.
+    std::string text;
+    text.reserve (units * 3);
 
     for (size_t i = 0; i < units; ++i)
     {
@@ -72,10 +81,10 @@ juce::String decodeUtf16Text (const juce::uint8* bytes, size_t sizeInBytes, bool
         else if (isHighSurrogate (c) || isLowSurrogate (c))
             c = 0xfffd;
 
-        text += c;
+        appendUtf8 (text, c);
     }
 
-    return text;
+    return stringOfUtf8 (text);
 }
 } // namespace
 
@@ -103,6 +112,14 @@ juce::String decodeUtf8Text (const void* data, size_t sizeInBytes)
     return juce::String::fromUTF8 (text.data(), (int) text.size());
 }
 
+void appendUtf8 (std::string& text, juce::juce_wchar character)
+{
+    char bytes[4];
+    juce::CharPointer_UTF8 end (bytes);
+    end.write (character);
+    text.append (bytes, end.getAddress());
+}
+
 juce::String decodeFileText (const void* data, size_t sizeInBytes)
 {
     if (data == nullptr || sizeInBytes == 0)
@@ -121,7 +138,8 @@ juce::String decodeFileText (const void* data, size_t sizeInBytes)
     }
 
     // Text that is no UTF-8 at all stays single-byte text, as files written by hand in Latin-1 were always
-    // read; the framework's check lets through encoded surrogates and overlong forms, which are replaced.
+    // read; the framework's check lets through encoded surrogates and overlong forms, whose bytes are then
+    // replaced one by one.
     const auto* text = reinterpret_cast<const char*> (bytes);
 
     if (! juce::CharPointer_UTF8::isValidString (text, (int) juce::jmin (sizeInBytes, (size_t) std::numeric_limits<int>::max())))
@@ -141,8 +159,8 @@ juce::String withoutSurrogates (const juce::String& text)
     if (p.isEmpty())
         return text;
 
-    juce::String result (text.getCharPointer(), p);
-    result.preallocateBytes (text.getNumBytesAsUTF8());
+    std::string result (text.getCharPointer().getAddress(), p.getAddress());
+    result.reserve (text.getNumBytesAsUTF8());
 
     while (! p.isEmpty())
     {
@@ -153,10 +171,10 @@ juce::String withoutSurrogates (const juce::String& text)
         else if (isHighSurrogate (c) || isLowSurrogate (c))
             c = 0xfffd;
 
-        result += c;
+        appendUtf8 (result, c);
     }
 
-    return result;
+    return stringOfUtf8 (result);
 }
 
 juce::String wholeCharacterFileName (const juce::File& file)
