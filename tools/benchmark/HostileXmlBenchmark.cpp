@@ -1,11 +1,13 @@
 // Reading large XML within the reader's size bound: host state blobs, preset files, the tags file and a bank,
-// shaped as nothing this program writes, or as large as what it writes can get. All of it runs on the host's
-// message thread, so the cost must grow with the size of the text alone, whatever its shape.
+// shaped as nothing this program writes, or as large as what it writes can get, in UTF-8 or, as a Windows
+// editor saves "Unicode", in UTF-16. All of it runs on the host's message thread, so the cost must grow with
+// the size of the text alone, whatever its shape and encoding.
 
 #include "engine/ZevraAudioProcessor.h"
 #include "presets/PresetManager.h"
 #include "presets/SafeXmlReader.h"
 #include "tests/support/UniqueTempFolder.h"
+#include "tests/support/Utf16FileBytes.h"
 
 #include <benchmark/benchmark.h>
 
@@ -211,9 +213,56 @@ void BM_HostileXmlBank (benchmark::State& state)
     timeLibraryStarts (state, bank.getParentDirectory());
 }
 
+// UTF-16 with its byte-order mark, as a Windows editor saves "Unicode".
+enum Encoding { utf8, utf16LittleEndian, utf16BigEndian };
+
+std::string inEncoding (const std::string& utf8Text, Encoding encoding)
+{
+    return encoding == utf8 ? utf8Text : zevratest::utf16FileBytes (utf8Text, encoding == utf16BigEndian);
+}
+
+// A bank of one preset file of about the given size in bytes in UTF-16, in the encoding: its bulk a comment
+// of characters of one to four bytes in UTF-8 (two or four in UTF-16). The library's start reads it whole.
+void BM_HostileXmlWidePresetFile (benchmark::State& state, Encoding encoding)
+{
+    const ScratchFolder scratch;
+    std::string text = "<?xml version=\"1.0\"?>\r\n<ZevraPreset name=\"Wide\" category=\"User\" version=\"1\">"
+                       "<State><PARAMETERS/></State><!--";
+    const std::string tail = "--></ZevraPreset>\r\n";
+    const std::string unit = "Zevra \xc3\xbc \xf0\x9f\x94\x94 \xe3\x81\x82\r\n";
+    const auto unitSize = zevratest::utf16ByteCount (unit);
+
+    for (auto size = 2 + zevratest::utf16ByteCount (text) + zevratest::utf16ByteCount (tail); size + unitSize <= (size_t) state.range (0);
+         size += unitSize)
+        text += unit;
+
+    const auto bytes = inEncoding (text + tail, encoding);
+    const auto bank = scratch.folder.getChildFile ("Presets/Wide");
+    bank.createDirectory();
+    bank.getChildFile ("wide.xml").replaceWithData (bytes.data(), bytes.size());
+
+    timeLibraryStarts (state, bank.getParentDirectory());
+    state.counters["bytes"] = (double) bytes.size();
+}
+
+// A tags file of entries as the program writes them, of about the given size in bytes in UTF-16, in the
+// encoding: a library's start reads it twice, as BM_HostileXmlTagsFile says.
+void BM_HostileXmlWideTagsFile (benchmark::State& state, Encoding encoding)
+{
+    const ScratchFolder scratch;
+    const auto bytes = inEncoding (documentOf (tagEntries, "ZevraTags", "Tag", (size_t) state.range (0) / 2 - 1), encoding);
+    const auto tagsFile = scratch.folder.getChildFile ("Presets/tags.xml");
+    tagsFile.getParentDirectory().createDirectory();
+    tagsFile.replaceWithData (bytes.data(), bytes.size());
+
+    timeLibraryStarts (state, tagsFile.getParentDirectory());
+    state.counters["bytes"] = (double) bytes.size();
+}
+
 constexpr int kBlobBytes = 2000013; // as 400,000 root attributes of one name take
 constexpr int kPresetFileBytes = 200013; // 40,000 such attributes
 constexpr int kListFileBytes = (int) safexml::kMaxListFileBytes - 1024; // the units of a shape may pass the size a little
+constexpr int kWidePresetFileBytes = (int) safexml::kMaxBytes;
 } // namespace
 
 BENCHMARK_CAPTURE (BM_HostileXmlState, rootAttributesOneName, rootAttributesOneName)->Arg (kBlobBytes)->Unit (benchmark::kMillisecond);
@@ -232,5 +281,11 @@ BENCHMARK_CAPTURE (BM_HostileXmlTagsFile, tagEntries, tagEntries)->Arg (kBlobByt
 BENCHMARK_CAPTURE (BM_HostileXmlTagsFile, childAttributesDistinctNames, childAttributesDistinctNames)->Arg (kListFileBytes)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (BM_HostileXmlTagsFile, childNamesDistinct, childNamesDistinct)->Arg (kListFileBytes)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (BM_HostileXmlTagsFile, valueOfReferences, valueOfReferences)->Arg (kBlobBytes)->Arg (kListFileBytes)->Unit (benchmark::kMillisecond);
+
+BENCHMARK_CAPTURE (BM_HostileXmlWidePresetFile, utf8, utf8)->Arg (kWidePresetFileBytes)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (BM_HostileXmlWidePresetFile, utf16LittleEndian, utf16LittleEndian)->Arg (kWidePresetFileBytes)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (BM_HostileXmlWidePresetFile, utf16BigEndian, utf16BigEndian)->Arg (kWidePresetFileBytes)->Unit (benchmark::kMillisecond);
+
+BENCHMARK_CAPTURE (BM_HostileXmlWideTagsFile, utf16LittleEndian, utf16LittleEndian)->Arg (kBlobBytes)->Arg (kListFileBytes)->Unit (benchmark::kMillisecond);
 
 BENCHMARK (BM_HostileXmlBank)->ArgName ("files")->Arg (250)->Arg (500)->Arg (1000)->Unit (benchmark::kMillisecond);
