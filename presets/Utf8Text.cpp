@@ -125,7 +125,9 @@ juce::String decodeFileText (const void* data, size_t sizeInBytes)
     if (data == nullptr || sizeInBytes == 0)
         return {};
 
-    const auto* bytes = static_cast<const juce::uint8*> (data);
+    const auto* const original = static_cast<const juce::uint8*> (data);
+    const auto originalSize = sizeInBytes;
+    const auto* bytes = original;
 
     if (sizeInBytes >= 2 && (juce::CharPointer_UTF16::isByteOrderMarkBigEndian (bytes)
                              || juce::CharPointer_UTF16::isByteOrderMarkLittleEndian (bytes)))
@@ -139,11 +141,12 @@ juce::String decodeFileText (const void* data, size_t sizeInBytes)
 
     // Text that is no UTF-8 at all stays single-byte text, as files written by hand in Latin-1 were always
     // read; the framework's check lets through encoded surrogates and overlong forms, whose bytes are then
-    // replaced one by one.
+    // replaced one by one. The framework is given the whole file: after a UTF-8 mark it reads a UTF-16 one
+    // as single bytes too, where from the bytes after the mark it would decode UTF-16 keeping stray halves.
     const auto* text = reinterpret_cast<const char*> (bytes);
 
     if (! juce::CharPointer_UTF8::isValidString (text, (int) juce::jmin (sizeInBytes, (size_t) std::numeric_limits<int>::max())))
-        return juce::String::createStringFromData (text, (int) sizeInBytes);
+        return juce::String::createStringFromData (original, (int) juce::jmin (originalSize, (size_t) std::numeric_limits<int>::max()));
 
     return decodeUtf8Text (text, sizeInBytes);
 }

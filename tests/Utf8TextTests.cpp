@@ -65,6 +65,7 @@ TEST (Utf8Text, FileTextIsReadInTheEncodingItsBytesShow)
         { "a lone continuation byte", "a\x80", L"a\u20AC" },
         { "a cut sequence", "a\xc3", L"a\u00C3" },
         { "above the last code point", "a\xf4\x90\x80\x80", L"a\u00F4\u0007\u20AC\u20AC" },
+        { "a UTF-8 mark, then a UTF-16 one", std::string ("\xef\xbb\xbf\xff\xfe\x3d\xd8" "a\0", 9), L"\u00FF\u00FE=\u00D8a" },
     };
 
     for (const auto& c : cases)
