@@ -47,8 +47,27 @@ void runWorker (int role, const juce::File& temp, bool asNobody)
     for (int i = role; i < 2 * kPresetsPerWorker; i += 2)
         manager.setPresetTag (indexOfName (manager, presetName (i), "Many"), 1 + role);
 
+    // On a machine busy enough, the other process can hold the lock past the wait: a delete then changes
+    // nothing and says so, and a tag stays pending. Either is asked for again, as a user would, so that only
+    // a change lost or one reported done and not stored fails the test.
+    constexpr int kMaxTries = 100;
+
     for (const auto& name : share)
-        ASSERT_TRUE (manager.deletePreset (indexOfName (manager, name, "Factory"))) << name;
+    {
+        bool deleted = false;
+
+        for (int tries = 0; ! deleted && tries < kMaxTries; ++tries)
+            deleted = manager.deletePreset (indexOfName (manager, name, "Factory"));
+
+        ASSERT_TRUE (deleted) << name;
+    }
+
+    bool stored = false;
+
+    for (int tries = 0; ! stored && tries < kMaxTries; ++tries)
+        stored = manager.storeListChanges();
+
+    ASSERT_TRUE (stored);
 }
 
 // In a worker process: does its part and returns true.
