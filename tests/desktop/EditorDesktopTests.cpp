@@ -353,6 +353,20 @@ struct ShownEditor
     }
 
     juce::Image capture (juce::Rectangle<int> pageArea) { return captureScreenArea (onScreen (editor, pageArea)); }
+
+    // The area once the screen, another process's, has caught up with the window: it shows what the window
+    // draws there now.
+    juce::Image settledCapture (juce::Rectangle<int> pageArea)
+    {
+        const auto inWindow = editor.getLocalArea (&editor.getContent(), pageArea);
+        juce::Image shown;
+        EXPECT_TRUE (pumpUntil ([&]
+        {
+            shown = capture (pageArea);
+            return shown.isValid() && changedOutside (shown, editor.createComponentSnapshot (inWindow), {}) == 0;
+        })) << "the screen never showed the window's drawing of " << pageArea.toString();
+        return shown;
+    }
 };
 } // namespace
 
@@ -369,7 +383,7 @@ TEST (EditorDesktop, ASmallKnobsTextFieldIsDrawnWholeAndLeavesNothingBehindWhenI
         constexpr int margin = 14;
         const auto around = knob.getBoundsInParent().expanded (margin, 6);
         const auto knobInCapture = knob.getLocalBounds() + juce::Point<int> (margin, 6);
-        const auto before = shown.capture (around);
+        const auto before = shown.settledCapture (around);
         ASSERT_TRUE (before.isValid());
 
         shown.window.doubleClick (centreOf (knob));
@@ -377,12 +391,16 @@ TEST (EditorDesktop, ASmallKnobsTextFieldIsDrawnWholeAndLeavesNothingBehindWhenI
         ASSERT_NE (knob.textEntry, nullptr);
 
         // Both ends of the field, past the knob's sides, show its background, which the page there does not.
-        const auto open = shown.capture (around);
         const int fieldMiddle = knobInCapture.getBottom() - 6;
-        for (const int x : { knobInCapture.getX() - 5, knobInCapture.getRight() + 4 })
+        const int ends[] { knobInCapture.getX() - 5, knobInCapture.getRight() + 4 };
+        juce::Image open;
+        const auto showsField = [&] (int x) { return isNear (open.getPixelAt (x, fieldMiddle), kPanel, 3); };
+        pumpUntil ([&] { open = shown.capture (around); return showsField (ends[0]) && showsField (ends[1]); });
+
+        for (const int x : ends)
         {
             EXPECT_FALSE (isNear (before.getPixelAt (x, fieldMiddle), kPanel, 3)) << x;
-            EXPECT_TRUE (isNear (open.getPixelAt (x, fieldMiddle), kPanel, 3)) << x << " " << open.getPixelAt (x, fieldMiddle).toString();
+            EXPECT_TRUE (showsField (x)) << x << " " << open.getPixelAt (x, fieldMiddle).toString();
         }
 
         shown.window.pressKey (juce::KeyPress (key));
@@ -390,7 +408,9 @@ TEST (EditorDesktop, ASmallKnobsTextFieldIsDrawnWholeAndLeavesNothingBehindWhenI
         ASSERT_EQ (knob.textEntry, nullptr);
 
         // Beside and below the knob the page is as it was; the knob itself may show its value.
-        EXPECT_EQ (changedOutside (before, shown.capture (around), knobInCapture), 0);
+        const auto leftOver = [&] { return changedOutside (before, shown.capture (around), knobInCapture); };
+        pumpUntil ([&] { return leftOver() == 0; });
+        EXPECT_EQ (leftOver(), 0);
 
         // The pointer leaves, so the next knob starts from a quiet page.
         shown.window.move ({ 5.0f, 5.0f });
@@ -409,7 +429,7 @@ TEST (EditorDesktop, AHelpBubblePastItsKnobLeavesNothingBehindOnAPressOrADrag)
     auto& knob = editor.getKnob ("distType");
     const auto around = knob.getBoundsInParent().withWidth (220).expanded (4);
     const auto knobInCapture = knob.getLocalBounds() + juce::Point<int> (4, 4);
-    const auto quiet = shown.capture (around);
+    const auto quiet = shown.settledCapture (around);
 
     // What must appear or go is awaited: on a loaded machine the screen catches up late.
     const auto changed = [&] { return changedOutside (quiet, shown.capture (around), knobInCapture); };

@@ -90,8 +90,7 @@ public:
     void waitForBlocks (int count) const
     {
         const auto target = blocks.load() + count;
-        while (blocks.load() < target)
-            pumpMessages (5);
+        EXPECT_TRUE (pumpUntil ([&] { return blocks.load() >= target; })) << "the audio thread stopped playing";
     }
 
 private:
@@ -150,6 +149,9 @@ int pixelsChanged (const juce::Image& a, const juce::Image& b)
     return n;
 }
 
+// The page's own dark blue background, not the host's white or the view's black.
+bool isPageBackground (juce::Colour c) { return c.getBrightness() < 0.25f && c.getBlue() > c.getGreen(); }
+
 bool hasSize (const juce::Component& c, int width, int height) { return c.getWidth() == width && c.getHeight() == height; }
 
 // The screen area a component covers.
@@ -179,30 +181,33 @@ TEST (HostedEditor, OpensResizesDrawsWhilePlayingAndClosesInARealWindow)
         // A new instance's state asks for the design size.
         ASSERT_TRUE (pumpUntil ([&] { return hasSize (*editor, 660, 750); })) << editor->getBounds().toString();
         audio.waitForBlocks (40);
-        pumpMessages (300);
 
-        // The page is drawn by the plug-in into the host's window: the gold rings of the LFO row.
-        const auto first = captureScreenArea (onScreen (*editor));
+        // The page is drawn by the plug-in into the host's window: the gold rings of the LFO row. (Awaited: the
+        // screen is another process's, which catches up late on a loaded machine.)
+        const juce::Colour gold (0xffd4a44a);
+        juce::Image first;
+        pumpUntil ([&]
+        {
+            first = captureScreenArea (onScreen (*editor));
+            return first.isValid() && pixelsNear (first, gold) > 200 && isPageBackground (first.getPixelAt (330, 6));
+        });
         ASSERT_TRUE (first.isValid());
-        EXPECT_GT (pixelsNear (first, juce::Colour (0xffd4a44a)), 200);
-        // The page background, not the host's white or the view's black.
+        EXPECT_GT (pixelsNear (first, gold), 200);
         const auto background = first.getPixelAt (330, 6);
-        EXPECT_LT (background.getBrightness(), 0.25f) << background.toString();
-        EXPECT_GT (background.getBlue(), background.getGreen()) << background.toString();
+        EXPECT_TRUE (isPageBackground (background)) << background.toString();
 
         // While audio plays on its own thread, the centre display and the modulation ring of the Ratio knob
-        // keep moving. (The LFO may pass the same value again, so a few looks are taken.)
+        // keep moving. (The LFO may pass the same value again, so it looks until both have.)
         const juce::Rectangle<int> ratioKnob (148, 79, 62, 74), centre (200, 130, 260, 240);
         int ringChanged = 0, centreChanged = 0;
 
-        for (int look = 0; look < 10 && (ringChanged <= 10 || centreChanged <= 100); ++look)
+        pumpUntil ([&]
         {
-            audio.waitForBlocks (10);
-            pumpMessages (90);
             const auto later = captureScreenArea (onScreen (*editor));
             ringChanged = juce::jmax (ringChanged, pixelsChanged (first.getClippedImage (ratioKnob), later.getClippedImage (ratioKnob)));
             centreChanged = juce::jmax (centreChanged, pixelsChanged (first.getClippedImage (centre), later.getClippedImage (centre)));
-        }
+            return ringChanged > 10 && centreChanged > 100;
+        });
 
         EXPECT_GT (ringChanged, 10);
         EXPECT_GT (centreChanged, 100);
@@ -218,8 +223,9 @@ TEST (HostedEditor, OpensResizesDrawsWhilePlayingAndClosesInARealWindow)
 
         resized = editor->getBounds();
         EXPECT_TRUE (hasSize (*window, resized.getWidth(), resized.getHeight()));
-        const auto scaled = captureScreenArea (onScreen (*editor));
-        EXPECT_GT (pixelsNear (scaled, juce::Colour (0xffd4a44a)), 200);
+        juce::Image scaled;
+        pumpUntil ([&] { scaled = captureScreenArea (onScreen (*editor)); return pixelsNear (scaled, gold) > 200; });
+        EXPECT_GT (pixelsNear (scaled, gold), 200);
 
         plugin->getStateInformation (resizedState);
 
