@@ -1,6 +1,7 @@
 // Notes played through the built Zevra.vst3 in JUCE's VST3 host, at several rates and block sizes.
 
 #include "PluginHost.h"
+#include "support/HangGuard.h"
 #include "support/UniqueTempFolder.h"
 
 #include <gtest/gtest.h>
@@ -69,6 +70,8 @@ TEST (HostedRender, HeadlessHostWritesADemoFile)
                                 "--rate", "44100", "--block", "333", "--set", "master=-6", "--save-state", state.getFullPathName() };
     ASSERT_TRUE (host.start (command));
     const auto output = host.readAllProcessOutput();
+    // The host may still be ending when its output does: the framework reports 0 for a process still running.
+    ASSERT_TRUE (host.waitForProcessToFinish (zevratest::kHangGuardMilliseconds)) << output;
     EXPECT_EQ (host.getExitCode(), 0u) << output;
     EXPECT_TRUE (output.contains ("Plug-in: Zevra")) << output;
     EXPECT_TRUE (output.contains ("Parameters: 79")) << output;

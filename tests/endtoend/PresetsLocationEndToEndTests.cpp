@@ -2,6 +2,7 @@
 // stalls the host, whatever lies at ~/.config/user-dirs.dirs.
 
 #include "PluginHost.h"
+#include "support/HangGuard.h"
 #include "support/ScopedHome.h"
 #include "support/UniqueTempFolder.h"
 
@@ -22,9 +23,10 @@ struct TemporaryHome
 };
 
 // The headless host's listing of the built plug-in with HOME at this folder; none when the host has not
-// ended by the deadline, and is then killed, so a hang fails the test instead of stalling the suite. Its
-// address space is bounded, so a read without end fails quickly instead of taking the machine's memory
-// (the sanitizers reserve more address space than any such bound, so they go without it).
+// ended by the deadline, and is then killed, so a hang (a host blocked reading what lies at the user-dirs
+// file) fails the test instead of stalling the suite; a sanitized host on a loaded machine ends long before
+// it. Its address space is bounded, so a read without end fails quickly instead of taking the machine's
+// memory (the sanitizers reserve more address space than any such bound, so they go without it).
 std::optional<juce::String> hostListingWithHome (const juce::File& home)
 {
    #if defined (__SANITIZE_ADDRESS__)
@@ -41,7 +43,7 @@ std::optional<juce::String> hostListingWithHome (const juce::File& home)
         return std::nullopt;
 
     // The listing is a few KiB, less than a pipe holds, so the host never waits for this reader.
-    if (! host.waitForProcessToFinish (60000))
+    if (! host.waitForProcessToFinish (zevratest::kHangGuardMilliseconds))
     {
         host.kill();
         return std::nullopt;

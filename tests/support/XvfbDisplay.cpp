@@ -1,5 +1,7 @@
 #include "support/XvfbDisplay.h"
 
+#include "support/HangGuard.h"
+
 #include <X11/Xlib.h>
 
 #include <poll.h>
@@ -8,6 +10,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <string>
 
@@ -34,20 +38,31 @@ void stopServer()
     serverPid = -1;
 }
 
+// The display number Xvfb writes once it takes clients; empty when it ends first, or has written no whole
+// number by a deadline that only a server hung in its start-up reaches.
 std::string readDisplayNumber (int fd)
 {
     std::string number;
-    pollfd pfd { fd, POLLIN, 0 };
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds (kHangGuardMilliseconds);
 
-    while (poll (&pfd, 1, 20000) > 0)
+    for (;;)
     {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds> (giveUp - std::chrono::steady_clock::now()).count();
+        pollfd pfd { fd, POLLIN, 0 };
+        const auto ready = left > 0 ? poll (&pfd, 1, (int) left) : 0;
+
+        if (ready < 0 && errno == EINTR)
+            continue;
+
         char c = 0;
-        if (read (fd, &c, 1) != 1 || c == '\n')
-            break;
+        if (ready <= 0 || read (fd, &c, 1) != 1)
+            return {};
+
+        if (c == '\n')
+            return number;
+
         number += c;
     }
-
-    return number;
 }
 
 // Runs Xvfb on the given display number; the number it reports, or empty when it could not start.
@@ -82,7 +97,10 @@ std::string launch (int displayNumber)
     close (fds[0]);
 
     if (number.empty())
+    {
+        kill (pid, SIGKILL);
         waitpid (pid, nullptr, 0);
+    }
     else
         serverPid = pid;
 

@@ -3,6 +3,7 @@
 // are made anew when it starts again.
 
 #include "support/ComponentImages.h"
+#include "support/HangGuard.h"
 #include "ui/look/ZevraFonts.h"
 
 #include <gtest/gtest.h>
@@ -222,7 +223,7 @@ TEST (EmbeddedFonts, TheFacesGoWithTheFrameworksShutdownAndAreMadeAnewWhenItStar
     ASSERT_TRUE (started);
 
     const auto output = child.readAllProcessOutput();
-    ASSERT_TRUE (child.waitForProcessToFinish (60000)) << output;
+    ASSERT_TRUE (child.waitForProcessToFinish (kHangGuardMilliseconds)) << output;
     EXPECT_EQ (child.getExitCode(), 0u) << output;
     EXPECT_TRUE (output.contains ("[  PASSED  ] 1 test.")) << output;
 }
