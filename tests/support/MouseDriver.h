@@ -46,7 +46,7 @@ public:
     void press (juce::Point<float> p, juce::ModifierKeys mods = left)
     {
         auto* target = hoverTo (p);
-        const auto now = juce::Time::getCurrentTime();
+        const auto now = advanceClock();
 
         const bool continuesClicks = target != nullptr && target == lastPressed.getComponent()
                                   && (now - lastPressTime).inMilliseconds() < juce::MouseEvent::getDoubleClickTimeout()
@@ -144,14 +144,22 @@ private:
         return target;
     }
 
+    // The events' own clock, a millisecond a step: presses in a row are always as close in time as a quick hand's,
+    // however slowly a loaded machine runs the test between them.
+    juce::Time advanceClock()
+    {
+        clock += juce::RelativeTime::milliseconds (1);
+        return clock;
+    }
+
     juce::MouseEvent eventFor (juce::Component& target, juce::Point<float> rootPosition, juce::ModifierKeys mods,
-                               int clicks, bool dragged) const
+                               int clicks, bool dragged)
     {
         return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(),
                                  target.getLocalPoint (&root, rootPosition), mods,
                                  juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
                                  juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
-                                 juce::MouseInputSource::defaultTiltY, &target, &target, juce::Time::getCurrentTime(),
+                                 juce::MouseInputSource::defaultTiltY, &target, &target, advanceClock(),
                                  target.getLocalPoint (&root, downPosition), downTime, clicks, dragged);
     }
 
@@ -159,6 +167,7 @@ private:
     juce::Component::SafePointer<juce::Component> hovered, pressed, lastPressed;
     juce::Point<float> downPosition, lastPosition;
     juce::Time downTime, lastPressTime;
+    juce::Time clock = juce::Time::getCurrentTime();
     juce::ModifierKeys buttonMods;
     int clickCount = 0;
     bool wasDragged = false;

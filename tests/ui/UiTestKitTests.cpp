@@ -130,6 +130,15 @@ TEST (MouseDriver, RoutesThroughTransformsAndDeliversTheDoubleClickAfterTheSecon
     EXPECT_EQ (child.log.joinIntoString ("|"),
                "child down 10,10 clicks 1|child up 10,10 clicks 1|child down 10,10 clicks 2|child up 10,10 clicks 2|child double 10,10 clicks 2");
 
+    // The events keep their own time: however slowly a loaded machine runs the test between two presses, they are
+    // a quick hand's.
+    child.log.clear();
+    mouse.forgetClicks();
+    mouse.click ({ 40.0f, 40.0f });
+    juce::Thread::sleep (juce::MouseEvent::getDoubleClickTimeout() + 100);
+    mouse.click ({ 40.0f, 40.0f });
+    EXPECT_TRUE (child.log.contains ("child double 10,10 clicks 2")) << child.log.joinIntoString ("|");
+
     // A child that takes no clicks lets them through to what lies under it.
     child.setInterceptsMouseClicks (false, false);
     mouse.forgetClicks();
