@@ -211,8 +211,7 @@ TEST (EditorWindow, HeaderButtonsStepThroughThePresetsAndWrapAround)
 
 TEST (EditorWindow, HeaderStepsStayInsideTheBankFilter)
 {
-    const auto home = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("zevra-editor-home", {});
-    home.createDirectory();
+    const auto home = createUniqueTempFolder ("zevra-editor-home");
     {
         const ScopedHome scopedHome (home.getFullPathName());
         OpenEditor w;
