@@ -49,6 +49,16 @@ TEST (DesktopWindow, RealClicksReachTheComponentAndDesktopListeners)
     EXPECT_EQ (listener.presses, 2);
 }
 
+TEST (DesktopWindow, TheServersOwnPointerRestsInTheScreensFarCorner)
+{
+    // A window opened under it would get a real crossing event, which the framework takes for a mouse move there
+    // whenever it reads it: on a loaded machine, amid the mouse input a test sends itself.
+    const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+    ASSERT_NE (display, nullptr);
+    const auto pointer = juce::Desktop::getInstance().getMainMouseSource().getScreenPosition().roundToInt();
+    EXPECT_EQ (pointer, display->totalArea.getBottomRight() - juce::Point<int> (1, 1)) << pointer.toString();
+}
+
 TEST (DesktopWindow, TheEditorOpensAsAHostWindowAndClosesCleanly)
 {
     ZevraAudioProcessor processor;

@@ -138,6 +138,13 @@ std::string start()
                           "_NET_WM_ALLOWED_ACTIONS" };
     for (const auto* name : atoms)
         XInternAtom (atomKeeper, name, False);
+
+    // The server's own pointer starts mid-screen, where the test windows open: each would get a real crossing
+    // event there, which the framework takes for a mouse move whenever it gets round to reading it, possibly
+    // amid the mouse input a test sends itself. In the far corner it lies outside every window.
+    const auto screen = DefaultScreen (atomKeeper);
+    XWarpPointer (atomKeeper, None, RootWindow (atomKeeper, screen), 0, 0, 0, 0, DisplayWidth (atomKeeper, screen) - 1,
+                  DisplayHeight (atomKeeper, screen) - 1);
     XSync (atomKeeper, False);
 
     std::atexit (stopServer);
