@@ -4,6 +4,7 @@
 // version kept its lock file. What each process does is fixed before either starts, so the outcome depends
 // on the library alone, never on which process gets further first.
 
+#include "support/HangGuard.h"
 #include "support/PresetTestSupport.h"
 #include "support/UnprivilegedFileAccess.h"
 
@@ -39,7 +40,7 @@ void runWorker (int role, const juce::File& temp, bool asNobody)
     const auto access = asNobody ? std::make_unique<ScopedUnprivilegedFileAccess> (std::initializer_list<juce::File> {}) : nullptr;
     temp.getChildFile ("ready-" + juce::String (role)).create();
 
-    for (int waited = 0; ! temp.getChildFile ("go").exists() && waited < 20000; waited += 2)
+    for (int waited = 0; ! temp.getChildFile ("go").exists() && waited < kHangGuardMilliseconds; waited += 2)
         juce::Thread::sleep (2);
 
     PresetManager manager (processor->apvts, temp.getChildFile ("Presets"));
@@ -137,7 +138,7 @@ void expectTwoProcessesKeepEverything (const TempFolder& temp, bool workersAsNob
     unsetenv (kWorkerAsNobody);
 
     // Only a start together: whatever the order, the result must be the same.
-    for (int waited = 0; waited < 60000 && ! ((temp / "ready-0").exists() && (temp / "ready-1").exists()); waited += 5)
+    for (int waited = 0; waited < kHangGuardMilliseconds && ! ((temp / "ready-0").exists() && (temp / "ready-1").exists()); waited += 5)
         juce::Thread::sleep (5);
 
     (temp / "go").create();
@@ -145,7 +146,7 @@ void expectTwoProcessesKeepEverything (const TempFolder& temp, bool workersAsNob
     for (auto& worker : workers)
     {
         const auto output = worker.readAllProcessOutput();
-        ASSERT_TRUE (worker.waitForProcessToFinish (120000)) << output;
+        ASSERT_TRUE (worker.waitForProcessToFinish (kHangGuardMilliseconds)) << output;
         EXPECT_TRUE (output.contains ("[  PASSED  ] 1 test.")) << output;
     }
 

@@ -4,6 +4,7 @@
 
 #include "presets/PresetsFolderLock.h"
 #include "support/FileSyncLog.h"
+#include "support/HangGuard.h"
 #include "support/PresetTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -24,8 +25,9 @@ void holdLock (const juce::File& temp)
     ASSERT_TRUE (lock.isHeld());
     temp.getChildFile ("held").create();
 
-    // A guard against a parent that died, not a condition of the test.
-    for (int waited = 0; ! temp.getChildFile ("release").exists() && waited < 600000; waited += 5)
+    // A guard against a parent that died, not a condition of the test: longer than all the parent does
+    // meanwhile can take.
+    for (int waited = 0; ! temp.getChildFile ("release").exists() && waited < 5 * kHangGuardMilliseconds; waited += 5)
         juce::Thread::sleep (5);
 }
 
@@ -133,7 +135,7 @@ TEST (PresetsFolderLock, ChangesKeptOutByAnotherProcessAreStoredWhenTheInstanceC
                                                    juce::String ("--gtest_filter=") + test->test_suite_name() + "." + test->name() }));
     unsetenv (kHolderFolder);
 
-    for (int waited = 0; ! (temp / "held").exists() && holder.isRunning() && waited < 600000; waited += 5)
+    for (int waited = 0; ! (temp / "held").exists() && holder.isRunning() && waited < kHangGuardMilliseconds; waited += 5)
         juce::Thread::sleep (5);
 
     ASSERT_TRUE ((temp / "held").exists()) << holder.readAllProcessOutput();
@@ -158,7 +160,7 @@ TEST (PresetsFolderLock, ChangesKeptOutByAnotherProcessAreStoredWhenTheInstanceC
 
     (temp / "release").create();
     const auto output = holder.readAllProcessOutput();
-    ASSERT_TRUE (holder.waitForProcessToFinish (600000)) << output;
+    ASSERT_TRUE (holder.waitForProcessToFinish (kHangGuardMilliseconds)) << output;
     EXPECT_TRUE (output.contains ("[  PASSED  ] 1 test.")) << output;
 
     // Closing stores what was kept out.
