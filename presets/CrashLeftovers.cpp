@@ -1,12 +1,12 @@
 #include "presets/CrashLeftovers.h"
 
+#include "presets/FolderListing.h"
 #include "presets/PathBytes.h"
 
 #include <string>
 
 #if JUCE_LINUX || JUCE_MAC || JUCE_BSD
  #include <ctime>
- #include <dirent.h>
  #include <sys/stat.h>
  #include <unistd.h>
 #endif
@@ -32,36 +32,25 @@ bool isLeftoverName (const std::string& name)
     return true;
 }
 
-// One pass over the folder: old leftovers go, and with subFolders given, the real folders in it (not
-// links to folders, which may lead out of the presets folder) are collected.
-void removeFrom (const juce::File& folder, time_t olderThan, juce::Array<juce::File>* subFolders)
+// Old leftovers in the folder go; a link of their name is left, whatever it leads to.
+void removeFrom (const juce::File& folder, time_t olderThan)
 {
-    auto* directory = ::opendir (pathBytesOf (folder).c_str());
-
-    if (directory == nullptr)
-        return;
-
-    while (const auto* entry = ::readdir (directory))
+    for (const auto& file : listSorted (folder, juce::File::findFiles, ".zevra-*.tmp"))
     {
-        const std::string name (entry->d_name);
-        const auto leftover = isLeftoverName (name);
-
-        if (name == "." || name == ".." || (! leftover && subFolders == nullptr))
-            continue;
-
-        const auto path = pathBytesOf (childWithNameBytes (folder, name));
+        const auto path = pathBytesOf (file);
         struct stat status {};
 
-        if (::lstat (path.c_str(), &status) != 0)
-            continue;
-
-        if (leftover && S_ISREG (status.st_mode) && status.st_mtime < olderThan)
+        if (isLeftoverName (fileNameBytesOf (file)) && ::lstat (path.c_str(), &status) == 0 && S_ISREG (status.st_mode)
+            && status.st_mtime < olderThan)
             ::unlink (path.c_str());
-        else if (subFolders != nullptr && S_ISDIR (status.st_mode))
-            subFolders->add (childWithNameBytes (folder, name));
     }
+}
 
-    ::closedir (directory);
+// A folder, not a link to one, which may lead out of the presets folder.
+bool isRealFolder (const juce::File& folder)
+{
+    struct stat status {};
+    return ::lstat (pathBytesOf (folder).c_str(), &status) == 0 && S_ISDIR (status.st_mode);
 }
 #endif
 } // namespace
@@ -73,11 +62,11 @@ void removeCrashLeftovers (const juce::File& presetsFolder)
         return;
 
     const auto olderThan = std::time (nullptr) - kMinAgeSeconds;
-    juce::Array<juce::File> bankFolders;
-    removeFrom (presetsFolder, olderThan, &bankFolders);
+    removeFrom (presetsFolder, olderThan);
 
-    for (const auto& bankFolder : bankFolders)
-        removeFrom (bankFolder, olderThan, nullptr);
+    for (const auto& bankFolder : listSorted (presetsFolder, juce::File::findDirectories, "*"))
+        if (isRealFolder (bankFolder))
+            removeFrom (bankFolder, olderThan);
    #else
     // Elsewhere files are replaced through the framework, which leaves no such files.
     juce::ignoreUnused (presetsFolder);

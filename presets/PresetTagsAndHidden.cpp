@@ -101,20 +101,23 @@ std::optional<juce::StringArray> parseHiddenFile (const ListFileBytes& file)
     });
 }
 
-// Whether the list as its file holds now passes the check: the list this instance knows when the file's
-// bytes are as it last read or wrote them, else the file parsed again; false when it cannot be read.
-template <typename List, typename Parse, typename Check>
-bool listOnDiskPasses (const juce::File& path, const std::optional<size_t>& knownDigest, const List& known,
-                       Parse&& parse, Check&& check)
+// What `use` makes of the list as its file holds it now: of the list this instance knows when the file's
+// bytes are as it last read or wrote them (not parsed again), else of the file parsed; none when the file
+// cannot be read.
+template <typename List, typename Parse, typename Use>
+auto useListOnDisk (const juce::File& path, const std::optional<size_t>& knownDigest, const List& known, Parse&& parse,
+                    Use&& use) -> std::optional<decltype (use (known))>
 {
     const auto file = readListFileBytes (path);
     const auto digest = file.digest();
 
     if (digest.has_value() && digest == knownDigest)
-        return check (known);
+        return use (known);
 
-    const auto parsed = parse (file);
-    return parsed.has_value() && check (*parsed);
+    if (auto parsed = parse (file))
+        return use (std::move (*parsed));
+
+    return std::nullopt;
 }
 
 // Key order by bytes: the same as the maps' order (UTF-8 keeps the order of code points), far cheaper.
@@ -358,8 +361,8 @@ void PresetManager::eraseTag (const juce::String& key)
     const auto taggedOnDisk = [&key] (const std::map<juce::String, int>& list) { return list.count (key) > 0; };
 
     if (! taggedOnDisk (tagsOnDisk)
-        && listOnDiskPasses (getTagsFile(), tagsFileDigest, tagsOnDisk, [] (const ListFileBytes& file) { return parseTagsFile (file); },
-                             taggedOnDisk))
+        && useListOnDisk (getTagsFile(), tagsFileDigest, tagsOnDisk, [] (const ListFileBytes& file) { return parseTagsFile (file); },
+                          taggedOnDisk).value_or (false))
         pendingTagErasures.addIfNotAlreadyThere (key);
 }
 
@@ -391,13 +394,8 @@ bool PresetManager::hasHiddenListChanges() const
 
 std::optional<juce::StringArray> PresetManager::readHiddenListFile() const
 {
-    const auto file = readListFileBytes (getHiddenFile());
-    const auto digest = file.digest();
-
-    if (digest.has_value() && digest == hiddenFileDigest)
-        return hiddenKeysOnDisk;
-
-    return parseHiddenFile (file);
+    return useListOnDisk (getHiddenFile(), hiddenFileDigest, hiddenKeysOnDisk, parseHiddenFile,
+                          [] (juce::StringArray list) { return list; });
 }
 
 bool PresetManager::saveHiddenListLocked()
@@ -487,7 +485,8 @@ void PresetManager::unhidePresets (const juce::StringArray& keys)
         return;
 
     // Another instance may have hidden one of them since this one read the list.
-    const auto hiddenOnDisk = listOnDiskPasses (getHiddenFile(), hiddenFileDigest, hiddenKeysOnDisk, parseHiddenFile, holdsOne);
+    const auto hiddenOnDisk = useListOnDisk (getHiddenFile(), hiddenFileDigest, hiddenKeysOnDisk, parseHiddenFile, holdsOne)
+                              .value_or (false);
 
     if (! hiddenHere && ! hiddenOnDisk)
         return;

@@ -109,7 +109,7 @@ juce::String decodeUtf8Text (const void* data, size_t sizeInBytes)
         i += sequence.length;
     }
 
-    return juce::String::fromUTF8 (text.data(), (int) text.size());
+    return stringOfUtf8 (text);
 }
 
 void appendUtf8 (std::string& text, juce::juce_wchar character)
