@@ -82,8 +82,12 @@ public:
     int getPresetTag (int index) const;
     void loadHiddenList();
 
-    // Stores every pending change of the lists in one locked step; the lock is taken only when there is
-    // one. False when some change stays pending.
+    // Each stores that list's pending changes, a caller's own edits of `tags` or `hiddenKeys` included,
+    // taking the presets folder's lock only when there is one. False when some change stays pending.
+    bool saveTags();
+    bool saveHiddenList();
+
+    // Both lists' pending changes in one locked step.
     bool storeListChanges();
 
     void buildFactoryPresets();
@@ -125,6 +129,12 @@ private:
 
     bool hasTagChanges() const;
     bool hasHiddenListChanges() const;
+
+    // Keys a caller put on or took off `hiddenKeys` itself become pending hides and unhides.
+    void takeHiddenListEdits();
+
+    // Stores the pending changes of the chosen lists under one lock, taken only when there is one.
+    bool storeLists (bool storeTags, bool storeHidden);
 
     // The read-merge-write of each list, for a caller that holds the presets folder's lock.
     bool saveTagsLocked();

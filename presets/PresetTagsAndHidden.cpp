@@ -504,12 +504,54 @@ void PresetManager::unhidePresets (const juce::StringArray& keys)
     storeListChanges();
 }
 
-bool PresetManager::storeListChanges()
+void PresetManager::takeHiddenListEdits()
 {
-    const auto hidden = hasHiddenListChanges();
-    const auto tagged = hasTagChanges();
+    // Both lists share their strings after every load or store, so this is a pass of pointer compares.
+    if (hiddenKeys == hiddenKeysOnDisk)
+        return;
 
-    if (isMemoryOnly() || ! (hidden || tagged))
+    const auto known = presetKeySetOf (hiddenKeysOnDisk);
+    const auto listed = presetKeySetOf (hiddenKeys);
+    auto hides = presetKeySetOf (pendingHides);
+    auto unhides = presetKeySetOf (pendingUnhides);
+
+    for (const auto& key : hiddenKeys)
+    {
+        if (known.count (key) == 0 && hides.insert (key).second)
+        {
+            pendingHides.add (key);
+            pendingUnhides.removeString (key);
+        }
+    }
+
+    for (const auto& key : hiddenKeysOnDisk)
+    {
+        if (listed.count (key) == 0 && unhides.insert (key).second)
+        {
+            pendingUnhides.add (key);
+            pendingHides.removeString (key);
+        }
+    }
+}
+
+bool PresetManager::saveTags() { return storeLists (true, false); }
+
+bool PresetManager::saveHiddenList() { return storeLists (false, true); }
+
+bool PresetManager::storeListChanges() { return storeLists (true, true); }
+
+bool PresetManager::storeLists (bool storeTags, bool storeHidden)
+{
+    if (isMemoryOnly())
+        return true;
+
+    if (storeHidden)
+        takeHiddenListEdits();
+
+    const auto hidden = storeHidden && hasHiddenListChanges();
+    const auto tagged = storeTags && hasTagChanges();
+
+    if (! (hidden || tagged))
         return true;
 
     const PresetsFolderLock lock (getPresetsFolder());

@@ -784,7 +784,7 @@ TEST (PresetFolder, InstancesOnOneFolderKeepEachOthersTagsAndHiddenPresets)
     // Erasing one tag keeps the other instance's; so does the browser's direct edit of the map.
     first.setPresetTag (indexOfName (first, "Mine", "User"), 0);
     second.tags["User/Theirs"] = 5;
-    second.storeListChanges();
+    second.saveTags();
     EXPECT_EQ (PresetManager (processor.apvts, rig.presetsFolder()).tags, (std::map<juce::String, int> { { "User/Theirs", 5 } }));
 
     // Deleting a preset erases its tag also when this instance never saw that tag.

@@ -4,33 +4,17 @@
 
 #include "presets/PresetsFolderLock.h"
 #include "support/FileSyncLog.h"
-#include "support/HangGuard.h"
+#include "support/LockHolderProcess.h"
 #include "support/PresetTestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
 
 using namespace zevratest;
 
 namespace
 {
-constexpr const char* kHolderFolder = "ZEVRA_LOCK_HOLDER_FOLDER";
-
-// In the holding process: takes the presets folder's lock and keeps it until told to let go.
-void holdLock (const juce::File& temp)
-{
-    const PresetsFolderLock lock (temp.getChildFile ("Presets"));
-    ASSERT_TRUE (lock.isHeld());
-    temp.getChildFile ("held").create();
-
-    // A guard against a parent that died, not a condition of the test: longer than all the parent does
-    // meanwhile can take.
-    for (int waited = 0; ! temp.getChildFile ("release").exists() && waited < 5 * kHangGuardMilliseconds; waited += 5)
-        juce::Thread::sleep (5);
-}
-
 const juce::String hiddenText = R"(<HiddenPresets><Preset key="User/Saved"/><Preset key="Pack/Imported"/></HiddenPresets>)";
 } // namespace
 
@@ -113,9 +97,9 @@ TEST (PresetsFolderLock, IsTakenOnlyForAStepThatWritesAndOncePerAction)
 
 TEST (PresetsFolderLock, ChangesKeptOutByAnotherProcessAreStoredWhenTheInstanceCloses)
 {
-    if (const auto* folder = std::getenv (kHolderFolder))
+    if (const auto role = lockHolderRole())
     {
-        holdLock (juce::File (folder));
+        holdLockUntilReleased (role->folder);
         return;
     }
 
@@ -128,17 +112,8 @@ TEST (PresetsFolderLock, ChangesKeptOutByAnotherProcessAreStoredWhenTheInstanceC
     writeText (temp / "Pack/imported.xml", presetText ("Imported"));
     auto processor = makeProcessor();
 
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    juce::ChildProcess holder;
-    setenv (kHolderFolder, temp.get().getFullPathName().toRawUTF8(), 1);
-    ASSERT_TRUE (holder.start (juce::StringArray { juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName(),
-                                                   juce::String ("--gtest_filter=") + test->test_suite_name() + "." + test->name() }));
-    unsetenv (kHolderFolder);
-
-    for (int waited = 0; ! (temp / "held").exists() && holder.isRunning() && waited < kHangGuardMilliseconds; waited += 5)
-        juce::Thread::sleep (5);
-
-    ASSERT_TRUE ((temp / "held").exists()) << holder.readAllProcessOutput();
+    LockHolderProcess holder (temp.get());
+    ASSERT_TRUE (holder.isHolding());
 
     std::unique_ptr<PresetManager> manager;
 
@@ -158,10 +133,7 @@ TEST (PresetsFolderLock, ChangesKeptOutByAnotherProcessAreStoredWhenTheInstanceC
     EXPECT_EQ (readText (presets.getChildFile ("hidden.xml")), hiddenText);
     EXPECT_EQ (readText (presets.getChildFile ("tags.xml")), tagsText);
 
-    (temp / "release").create();
-    const auto output = holder.readAllProcessOutput();
-    ASSERT_TRUE (holder.waitForProcessToFinish (kHangGuardMilliseconds)) << output;
-    EXPECT_TRUE (output.contains ("[  PASSED  ] 1 test.")) << output;
+    ASSERT_TRUE (holder.release());
 
     // Closing stores what was kept out.
     manager.reset();
