@@ -342,6 +342,7 @@ bool PresetManager::hidePreset (const juce::String& key)
         {
             // The tag goes in the same step, with whatever else is pending.
             eraseTag (key);
+            takeTagEdits();
 
             if (hasTagChanges())
                 saveTagsLocked();

@@ -114,8 +114,10 @@ public:
     std::optional<size_t> tagsFileDigest;
     std::optional<size_t> hiddenFileDigest;
 
-    // Keys whose tag this instance erased while another instance had tagged them, unknown to this one.
-    juce::StringArray pendingTagErasures;
+    // Keys whose tag this instance set or erased and has not stored yet, each with the colour the file held
+    // for it when that was done (0: none). A store applies a change only where the file still holds that:
+    // elsewhere another process changed the tag since, and its newer change stands.
+    std::map<juce::String, int> pendingTagBases;
 
     // Keys of presets the user saved or imported again, which the next write of "hidden.xml" takes out
     // also when another instance put them there; and keys of built-in presets deleted here, which it adds.
@@ -129,6 +131,13 @@ private:
 
     bool hasTagChanges() const;
     bool hasHiddenListChanges() const;
+
+    // Records this instance's change of these keys' tags (already made in `tags`) as pending, against what
+    // the file holds for them now; a key whose tag the file already holds as `tags` does needs no store.
+    void recordTagChanges (const juce::StringArray& keys);
+
+    // Keys a caller set or erased in `tags` itself become pending changes.
+    void takeTagEdits();
 
     // Keys a caller put on or took off `hiddenKeys` itself become pending hides and unhides.
     void takeHiddenListEdits();

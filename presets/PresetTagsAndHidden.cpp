@@ -1,11 +1,12 @@
 // Tag colours ("tags.xml") and the hidden list ("hidden.xml"). Several instances share these files, in
 // one process or in several: a store locks the presets folder against other processes, re-reads the file
-// and applies only this instance's own changes (tags differing from what it last knew on disk, presets it
-// hid or listed again) before writing it back. The lock is taken only when there is a change to store; a
-// change it keeps out stays pending for the next store or the instance's close. A file that is there but
-// cannot be read is set aside, never overwritten. Lists can be long (hundreds of thousands of keys, up to
-// the size their reader takes): a file unchanged since this instance last read or wrote it is not parsed
-// again, and every merge is a pass over the lists or over hashed sets, never a search of a list per key.
+// and applies only this instance's own changes (tags it set or erased, presets it hid or listed again)
+// before writing it back. The lock is taken only when there is a change to store; a change it keeps out
+// stays pending for the next store or the instance's close, and a pending tag never overrides one another
+// process stored after it was made. A file that is there but cannot be read is set aside, never
+// overwritten. Lists can be long (hundreds of thousands of keys, up to the size their reader takes): a file
+// unchanged since this instance last read or wrote it is not parsed again, and every merge is a pass over
+// the lists or over hashed sets, never a search of a list per key.
 
 #include "presets/PresetManager.h"
 
@@ -219,6 +220,7 @@ void PresetManager::loadTags()
     tags = parsed.value_or (std::map<juce::String, int>());
     tagsOnDisk = tags;
     tagsFileDigest = parsed.has_value() ? file.digest() : std::nullopt;
+    pendingTagBases.clear();
 
     if (std::none_of (tags.begin(), tags.end(), [] (const auto& tag) { return isEarlierFormatKey (tag.first); }))
         return;
@@ -254,7 +256,57 @@ void PresetManager::loadTags()
 
 bool PresetManager::hasTagChanges() const
 {
-    return ! pendingTagErasures.isEmpty() || tags != tagsOnDisk;
+    return ! pendingTagBases.empty();
+}
+
+void PresetManager::recordTagChanges (const juce::StringArray& keys)
+{
+    if (isMemoryOnly() || keys.isEmpty())
+        return;
+
+    const auto colourIn = [] (const std::map<juce::String, int>& list, const juce::String& key)
+    {
+        const auto found = list.find (key);
+        return found != list.end() ? found->second : 0;
+    };
+
+    // What the file holds for each key; a file that cannot be read counts as what this instance last knew,
+    // which is what a store merges into once it has set that file aside.
+    const auto record = [&] (const std::map<juce::String, int>& onDisk)
+    {
+        for (const auto& key : keys)
+        {
+            const auto base = colourIn (onDisk, key);
+
+            if (base == colourIn (tags, key))
+                pendingTagBases.erase (key);
+            else
+                pendingTagBases[key] = base;
+        }
+
+        return true;
+    };
+
+    if (! useListOnDisk (getTagsFile(), tagsFileDigest, tagsOnDisk, [] (const ListFileBytes& file) { return parseTagsFile (file); },
+                         record)
+              .has_value())
+        record (tagsOnDisk);
+}
+
+void PresetManager::takeTagEdits()
+{
+    auto changes = tagChangesBetween (tagsOnDisk, tags);
+    juce::StringArray edited;
+
+    for (const auto& [key, colour] : changes.set)
+        if (pendingTagBases.count (key) == 0)
+            edited.add (key);
+
+    for (const auto& key : changes.erased)
+        if (pendingTagBases.count (key) == 0)
+            edited.add (key);
+
+    recordTagChanges (edited);
 }
 
 bool PresetManager::saveTagsLocked()
@@ -285,26 +337,32 @@ bool PresetManager::saveTagsLocked()
 
     auto& merged = unchanged ? tagsOnDisk : read;
 
-    // This instance's erasures first, then its settings on top; a tag set again after an erasure that
-    // was not stored yet is set.
-    auto changes = tagChangesBetween (tagsOnDisk, tags);
+    // A change goes in only where the file still holds what it held when the change was made; elsewhere
+    // another process changed that tag since, and this instance takes its change.
+    juce::StringArray erased;
+    std::vector<std::pair<juce::String, int>> set;
+    auto tookOthers = false;
 
-    for (const auto& key : pendingTagErasures)
+    for (const auto& [key, base] : pendingTagBases)
     {
-        changes.erased.add (key);
+        const auto found = merged.find (key);
 
-        if (const auto found = tags.find (key); found != tags.end())
-            changes.set.emplace_back (key, found->second);
+        if ((found != merged.end() ? found->second : 0) != base)
+            tookOthers = true;
+        else if (const auto target = tags.find (key); target != tags.end())
+            set.emplace_back (key, target->second);
+        else
+            erased.add (key);
     }
 
     TagEdits edits (merged);
 
-    for (const auto& key : changes.erased)
+    for (const auto& key : erased)
         edits.erase (key);
 
     const auto erasures = edits.size();
 
-    for (const auto& [key, colour] : changes.set)
+    for (const auto& [key, colour] : set)
         edits.set (key, colour);
 
     size_t writtenDigest = 0;
@@ -329,11 +387,11 @@ bool PresetManager::saveTagsLocked()
     if (! unchanged)
         tagsOnDisk = std::move (read);
 
-    if (! (unchanged && complete))
+    if (! (unchanged && complete && ! tookOthers))
         tags = tagsOnDisk;
 
     tagsFileDigest = writtenDigest;
-    pendingTagErasures.clear();
+    pendingTagBases.clear();
     return complete;
 }
 
@@ -345,25 +403,23 @@ void PresetManager::setPresetTag (int index, int colour)
         return;
 
     if (colour > 0)
+    {
         tags[key] = colour;
+        recordTagChanges ({ key });
+    }
     else
+    {
         eraseTag (key);
+    }
 
     storeListChanges();
 }
 
 void PresetManager::eraseTag (const juce::String& key)
 {
+    // Also a tag this instance never knew of: another one set it since, and the file holds it.
     tags.erase (key);
-
-    // A tag this instance never knew of (another one set it since) is erased in the file all the same;
-    // where the file holds none, there is nothing to store.
-    const auto taggedOnDisk = [&key] (const std::map<juce::String, int>& list) { return list.count (key) > 0; };
-
-    if (! taggedOnDisk (tagsOnDisk)
-        && useListOnDisk (getTagsFile(), tagsFileDigest, tagsOnDisk, [] (const ListFileBytes& file) { return parseTagsFile (file); },
-                          taggedOnDisk).value_or (false))
-        pendingTagErasures.addIfNotAlreadyThere (key);
+    recordTagChanges ({ key });
 }
 
 int PresetManager::getPresetTag (int index) const
@@ -547,6 +603,9 @@ bool PresetManager::storeLists (bool storeTags, bool storeHidden)
 
     if (storeHidden)
         takeHiddenListEdits();
+
+    if (storeTags)
+        takeTagEdits();
 
     const auto hidden = storeHidden && hasHiddenListChanges();
     const auto tagged = storeTags && hasTagChanges();

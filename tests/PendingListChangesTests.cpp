@@ -1,12 +1,16 @@
 // Changes of the tags and the hidden list that wait for the presets folder's lock: stored by the members
 // callers use, and never stored over a change another process made after them.
 
+#include "presets/ListFileText.h"
 #include "presets/PresetManager.h"
 #include "support/FileSyncLog.h"
 #include "support/LockHolderProcess.h"
 #include "support/PresetTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
 
 using namespace zevratest;
 
@@ -80,4 +84,131 @@ TEST (PendingListChanges, SaveTagsAndSaveHiddenListStoreWhatACallerChangedItself
     const PresetManager restarted (rig.processor->apvts, rig.presetsFolder());
     EXPECT_EQ (restarted.tags, (std::map<juce::String, int> { { "User/Mine", 4 } }));
     EXPECT_EQ (restarted.hiddenKeys, juce::StringArray ({ "Factory/Init" }));
+}
+
+namespace
+{
+// One change of this instance that waits for the lock, and what another process does once the lock is free
+// and before this instance stores it.
+struct PendingCase
+{
+    const char* label;
+    juce::String tagsText; // "tags.xml" before either starts; empty for none
+    juce::StringArray userPresets;
+    std::function<void (PresetManager&)> change, otherProcess;
+    juce::String key;
+    int colourAfter; // the tag under the key once this instance stored what it kept
+};
+
+void tag (PresetManager& manager, const juce::String& name, const juce::String& bank, int colour)
+{
+    const auto index = indexOfName (manager, name, bank);
+    ASSERT_GE (index, 0) << bank << "/" << name;
+    manager.setPresetTag (index, colour);
+}
+
+void remove (PresetManager& manager, const juce::String& name, const juce::String& bank)
+{
+    ASSERT_TRUE (manager.deletePreset (indexOfName (manager, name, bank))) << bank << "/" << name;
+}
+
+const std::vector<PendingCase>& pendingCases()
+{
+    static const std::vector<PendingCase> cases {
+        { "a newer tag from another process", {}, {},
+          [] (PresetManager& m) { tag (m, "Init", "Factory", 4); },
+          [] (PresetManager& m) { tag (m, "Init", "Factory", 2); },
+          "Factory/Init", 2 },
+        { "a newer erasure from another process", R"(<ZevraTags><Tag name="Factory/Init" colour="1"/></ZevraTags>)", {},
+          [] (PresetManager& m) { tag (m, "Init", "Factory", 4); },
+          [] (PresetManager& m) { tag (m, "Init", "Factory", 0); },
+          "Factory/Init", 0 },
+        { "a new preset saved under a deleted one's name", R"(<ZevraTags><Tag name="User/Lead" colour="2"/></ZevraTags>)", { "Lead" },
+          [] (PresetManager& m) { remove (m, "Lead", "User"); },
+          [] (PresetManager& m)
+          {
+              ASSERT_TRUE (m.saveUserPreset ("Lead"));
+              tag (m, "Lead", "User", 3);
+          },
+          "User/Lead", 3 },
+        { "no other process", R"(<ZevraTags><Tag name="User/Lead" colour="2"/></ZevraTags>)", { "Lead" },
+          [] (PresetManager& m)
+          {
+              tag (m, "Init", "Factory", 4);
+              remove (m, "Lead", "User");
+          },
+          {}, "Factory/Init", 4 },
+    };
+
+    return cases;
+}
+} // namespace
+
+TEST (PendingListChanges, NeverOverrideWhatAnotherProcessStoredAfterThem)
+{
+    if (const auto role = lockHolderRole())
+    {
+        holdLockUntilReleased (role->folder);
+
+        // Then it is the other process.
+        if (const auto& other = pendingCases()[(size_t) role->caseIndex].otherProcess)
+        {
+            auto processor = makeProcessor();
+            PresetManager manager (processor->apvts, role->folder.getChildFile ("Presets"));
+            other (manager);
+        }
+
+        return;
+    }
+
+    for (size_t i = 0; i < pendingCases().size(); ++i)
+    {
+        const auto& c = pendingCases()[i];
+        SCOPED_TRACE (c.label);
+        TempFolder temp;
+        const auto presets = temp / "Presets";
+        const auto tagsFile = presets.getChildFile ("tags.xml");
+
+        if (c.tagsText.isNotEmpty())
+            writeText (tagsFile, c.tagsText);
+
+        for (const auto& name : c.userPresets)
+            writeText (presets.getChildFile ("User/" + name + ".xml"), presetText (name));
+
+        auto processor = makeProcessor();
+        auto manager = std::make_unique<PresetManager> (processor->apvts, presets);
+
+        {
+            LockHolderProcess holder (temp.get(), (int) i);
+            ASSERT_TRUE (holder.isHolding());
+
+            // Kept out: the lists are as they were.
+            const auto before = readText (tagsFile);
+            c.change (*manager);
+            EXPECT_EQ (readText (tagsFile), before);
+
+            ASSERT_TRUE (holder.release());
+        }
+
+        // What another process stored after the change stands, and this instance takes it.
+        EXPECT_TRUE (manager->storeListChanges());
+        const auto key = c.key;
+        const auto shown = [&key] (const PresetManager& m)
+        {
+            const auto found = m.tags.find (key);
+            return found != m.tags.end() ? found->second : 0;
+        };
+        EXPECT_EQ (shown (*manager), c.colourAfter);
+
+        manager.reset();
+        const PresetManager restarted (processor->apvts, presets);
+        EXPECT_EQ (shown (restarted), c.colourAfter);
+
+        // Nobody else involved: the file is what a store made at once would have written.
+        if (! c.otherProcess)
+        {
+            EXPECT_EQ (readText (tagsFile), juce::String (tagsFileText (restarted.tags)));
+            EXPECT_EQ (restarted.tags, (std::map<juce::String, int> { { c.key, c.colourAfter } }));
+        }
+    }
 }
