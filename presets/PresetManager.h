@@ -8,6 +8,7 @@
 
 #include "presets/FileContent.h"
 #include "presets/PresetEntry.h"
+#include "presets/PresetKeySet.h"
 
 #include <map>
 #include <optional>
@@ -138,6 +139,10 @@ private:
 
     // Keys a caller set or erased in `tags` itself become pending changes.
     void takeTagEdits();
+
+    // Of these keys, those whose presets another process removed: hidden in "hidden.xml", or listed here only
+    // with files that are gone.
+    PresetKeySet keysOfRemovedPresets (const PresetKeySet& keys) const;
 
     // Keys a caller put on or took off `hiddenKeys` itself become pending hides and unhides.
     void takeHiddenListEdits();

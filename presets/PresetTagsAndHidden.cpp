@@ -355,6 +355,24 @@ bool PresetManager::saveTagsLocked()
             erased.add (key);
     }
 
+    // A tag kept pending outlives no preset: one whose preset is gone by now is dropped.
+    if (! set.empty())
+    {
+        PresetKeySet keys;
+
+        for (const auto& change : set)
+            keys.insert (change.first);
+
+        const auto removed = keysOfRemovedPresets (keys);
+
+        if (! removed.empty())
+        {
+            set.erase (std::remove_if (set.begin(), set.end(), [&removed] (const auto& change) { return removed.count (change.first) > 0; }),
+                       set.end());
+            tookOthers = true;
+        }
+    }
+
     TagEdits edits (merged);
 
     for (const auto& key : erased)
@@ -393,6 +411,43 @@ bool PresetManager::saveTagsLocked()
     tagsFileDigest = writtenDigest;
     pendingTagBases.clear();
     return complete;
+}
+
+PresetKeySet PresetManager::keysOfRemovedPresets (const PresetKeySet& keys) const
+{
+    PresetKeySet removed;
+
+    // A key this instance is about to take off the list is not one another process hid.
+    useListOnDisk (getHiddenFile(), hiddenFileDigest, hiddenKeysOnDisk, parseHiddenFile, [&] (const juce::StringArray& hidden)
+    {
+        for (const auto& key : hidden)
+            if (keys.count (key) > 0 && ! pendingUnhides.contains (key))
+                removed.insert (key);
+
+        return true;
+    });
+
+    // Listed with a file that is still there, or built in: the preset is there.
+    PresetKeySet present, listedWithGoneFile;
+
+    for (const auto& entry : presets)
+    {
+        const auto key = entry.bank + "/" + entry.name;
+
+        if (keys.count (key) == 0)
+            continue;
+
+        if (entry.file.getFullPathName().isEmpty() || entry.file.existsAsFile())
+            present.insert (key);
+        else
+            listedWithGoneFile.insert (key);
+    }
+
+    for (const auto& key : listedWithGoneFile)
+        if (present.count (key) == 0)
+            removed.insert (key);
+
+    return removed;
 }
 
 void PresetManager::setPresetTag (int index, int colour)

@@ -1,6 +1,7 @@
 // Changes of the tags and the hidden list that wait for the presets folder's lock: stored by the members
 // callers use, and never stored over a change another process made after them.
 
+#include "presets/FactoryBank.h"
 #include "presets/ListFileText.h"
 #include "presets/PresetManager.h"
 #include "support/FileSyncLog.h"
@@ -112,6 +113,8 @@ void remove (PresetManager& manager, const juce::String& name, const juce::Strin
     ASSERT_TRUE (manager.deletePreset (indexOfName (manager, name, bank))) << bank << "/" << name;
 }
 
+juce::String secondBuiltIn() { return factoryPresetRows()[1].name; }
+
 const std::vector<PendingCase>& pendingCases()
 {
     static const std::vector<PendingCase> cases {
@@ -131,6 +134,14 @@ const std::vector<PendingCase>& pendingCases()
               tag (m, "Lead", "User", 3);
           },
           "User/Lead", 3 },
+        { "a user preset deleted by another process", {}, { "Pad" },
+          [] (PresetManager& m) { tag (m, "Pad", "User", 5); },
+          [] (PresetManager& m) { remove (m, "Pad", "User"); },
+          "User/Pad", 0 },
+        { "a built-in preset deleted by another process", {}, {},
+          [] (PresetManager& m) { tag (m, secondBuiltIn(), "Factory", 3); },
+          [] (PresetManager& m) { remove (m, secondBuiltIn(), "Factory"); },
+          "Factory/" + secondBuiltIn(), 0 },
         { "no other process", R"(<ZevraTags><Tag name="User/Lead" colour="2"/></ZevraTags>)", { "Lead" },
           [] (PresetManager& m)
           {
