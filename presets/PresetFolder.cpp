@@ -193,7 +193,7 @@ void PresetManager::migrateLegacyFiles()
     // and never over a file another one moved there. Files it cannot move now are moved at a later start.
     const PresetsFolderLock lock (root);
 
-    if (! lock.isHeld())
+    if (! lock.allowsWriting())
         return;
 
     ClashFreeNames userNames (user);
@@ -338,7 +338,7 @@ bool PresetManager::hidePreset (const juce::String& key)
     {
         const PresetsFolderLock lock (getPresetsFolder());
 
-        if (lock.isHeld() && saveHiddenListLocked())
+        if (lock.allowsWriting() && saveHiddenListLocked())
         {
             // The tag goes in the same step, with whatever else is pending.
             eraseTag (key);

@@ -235,7 +235,7 @@ void PresetManager::loadTags()
 
     const PresetsFolderLock lock (getPresetsFolder());
 
-    if (! lock.isHeld())
+    if (! lock.allowsWriting())
         return;
 
     const auto withBank = [&builtInNames] (const juce::String& key)
@@ -670,7 +670,7 @@ bool PresetManager::storeLists (bool storeTags, bool storeHidden)
 
     const PresetsFolderLock lock (getPresetsFolder());
 
-    if (! lock.isHeld())
+    if (! lock.allowsWriting())
         return false;
 
     const auto hiddenStored = ! hidden || saveHiddenListLocked();

@@ -68,7 +68,17 @@ PresetsFolderLock::PresetsFolderLock (const juce::File& presetsFolder)
     fd = ::open ((folder + "/.zevra-lists.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0666);
 
     if (fd >= 0)
-        held = lockBefore (fd, start) == Outcome::locked;
+    {
+        const auto outcome = lockBefore (fd, start);
+        held = outcome == Outcome::locked;
+        refusedEverywhere = outcome == Outcome::unsupported;
+    }
+    else
+    {
+        // Nobody can open it either (a folder, a link or another user's file at its name), unless this
+        // process is out of descriptors.
+        refusedEverywhere = errno != EMFILE && errno != ENFILE;
+    }
    #else
     juce::ignoreUnused (presetsFolder);
     held = true;

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <functional>
 
 using namespace zevratest;
@@ -147,4 +148,55 @@ TEST (PresetsFolderLock, ChangesKeptOutByAnotherProcessAreStoredWhenTheInstanceC
     // The deleted preset's tag does not come back on the next preset saved under its name.
     ASSERT_TRUE (restarted.saveUserPreset ("Old"));
     EXPECT_EQ (restarted.getPresetTag (restarted.getCurrentIndex()), 0);
+}
+
+TEST (PresetsFolderLock, WhereNoProcessCanTakeALockChangesAreStoredWithoutOne)
+{
+    struct Case
+    {
+        const char* label;
+        ScopedLockRefusal::Targets refused;
+        bool lockFileTaken;
+    };
+
+    // Refused on the folder only, every process meets on the lock file; refused on both, none can lock.
+    const Case cases[] {
+        { "refused on the folder", ScopedLockRefusal::Targets::folders, true },
+        { "refused on the folder and on the lock file", ScopedLockRefusal::Targets::everything, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.label);
+        ManagerRig rig;
+        const auto presets = rig.presetsFolder();
+        writeText (presets.getChildFile ("loose.xml"), presetText ("Loose"));
+        writeText (presets.getChildFile ("tags.xml"), R"(<ZevraTags><Tag name="Loose" colour="1"/></ZevraTags>)");
+
+        const ScopedLockRefusal refusal (ENOLCK, c.refused);
+        const ScopedFileSyncLog log;
+
+        // A start moves loose files and gives old tags their bank; tags, deletes and their stores go through.
+        rig.reopen();
+        auto& manager = *rig.manager;
+        manager.setPresetTag (indexOfName (manager, "Init", "Factory"), 3);
+        EXPECT_TRUE (manager.deletePreset (indexOfName (manager, "Bass - Deep Sub", "Factory")));
+        manager.tags["User/Loose"] = 5;
+        EXPECT_TRUE (manager.saveTags());
+
+        const auto lockFileTaken = [&log]
+        {
+            for (const auto& call : log.calls())
+                if (call.taken && juce::String (call.path).endsWith ("/.zevra-lists.lock"))
+                    return true;
+
+            return false;
+        }();
+        EXPECT_EQ (lockFileTaken, c.lockFileTaken);
+
+        rig.reopen();
+        EXPECT_GE (indexOfName (*rig.manager, "Loose", "User"), 0);
+        EXPECT_EQ (rig.manager->tags, (std::map<juce::String, int> { { "Factory/Init", 3 }, { "User/Loose", 5 } }));
+        EXPECT_EQ (rig.manager->hiddenKeys, juce::StringArray ({ "Factory/Bass - Deep Sub" }));
+    }
 }

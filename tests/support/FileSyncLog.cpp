@@ -1,12 +1,14 @@
 #include "support/FileSyncLog.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <dlfcn.h>
 #include <limits.h>
 #include <mutex>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -26,6 +28,18 @@ void record (zevratest::FileSyncCall call)
 
     if (activeLog != nullptr)
         activeLog->push_back (std::move (call));
+}
+
+std::atomic<int> refusalError { 0 };
+std::atomic<bool> refusalOnFoldersOnly { false };
+
+bool refusesLockOn (int fd)
+{
+    if (refusalError.load() == 0)
+        return false;
+
+    struct stat status {};
+    return ! refusalOnFoldersOnly.load() || (::fstat (fd, &status) == 0 && S_ISDIR (status.st_mode));
 }
 
 std::string pathOfDescriptor (int fd)
@@ -53,7 +67,12 @@ extern "C" int rename (const char* from, const char* to) noexcept
 extern "C" int flock (int fd, int operation) noexcept
 {
     static const auto system = systemFunction<int (*) (int, int)> ("flock");
-    const auto result = system (fd, operation);
+    const auto refused = refusesLockOn (fd);
+    const auto result = refused ? -1 : system (fd, operation);
+
+    if (refused)
+        errno = refusalError.load();
+
     const auto error = errno; // the caller tells a busy lock from a failure by it
     record ({ zevratest::FileSyncCall::Kind::lock, pathOfDescriptor (fd), {}, (operation & LOCK_EX) != 0 && result == 0 });
     errno = error;
@@ -95,4 +114,15 @@ int ScopedFileSyncLog::locksTaken() const
     const auto all = calls();
     return (int) std::count_if (all.begin(), all.end(), [] (const FileSyncCall& call) { return call.taken; });
 }
+} // namespace zevratest
+
+namespace zevratest
+{
+ScopedLockRefusal::ScopedLockRefusal (int error, Targets targets)
+{
+    refusalOnFoldersOnly = targets == Targets::folders;
+    refusalError = error;
+}
+
+ScopedLockRefusal::~ScopedLockRefusal() { refusalError = 0; }
 } // namespace zevratest

@@ -2,7 +2,7 @@
 
 // The headless test program's own fsync, rename and flock, which record what they are asked while a log
 // lives and then do what the system's do: a test can see in what order a writer flushes and renames its
-// files, and when it waits for a lock or takes one.
+// files, and when it waits for a lock or takes one. Its flock can also be made to refuse every lock.
 
 #include <string>
 #include <vector>
@@ -34,5 +34,19 @@ public:
 
     ScopedFileSyncLog (const ScopedFileSyncLog&) = delete;
     ScopedFileSyncLog& operator= (const ScopedFileSyncLog&) = delete;
+};
+
+// While it lives, flock refuses with the given error, as a file system does whose lock service is not
+// running (ENOLCK): on folders only, or on everything.
+class ScopedLockRefusal
+{
+public:
+    enum class Targets { folders, everything };
+
+    ScopedLockRefusal (int error, Targets targets);
+    ~ScopedLockRefusal();
+
+    ScopedLockRefusal (const ScopedLockRefusal&) = delete;
+    ScopedLockRefusal& operator= (const ScopedLockRefusal&) = delete;
 };
 } // namespace zevratest
