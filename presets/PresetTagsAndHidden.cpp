@@ -10,6 +10,7 @@
 
 #include "presets/PresetManager.h"
 
+#include "presets/FactoryBank.h"
 #include "presets/FileContent.h"
 #include "presets/ListFileText.h"
 #include "presets/NumbersFromText.h"
@@ -71,19 +72,18 @@ std::optional<Result> parseListFile (const ListFileBytes& file, const char* root
     return result;
 }
 
-// Keys as the file holds them, or as a function of them; a later key of the file wins over an earlier one.
-template <typename KeyOf = juce::String (*) (const juce::String&)>
-std::optional<std::map<juce::String, int>> parseTagsFile (const ListFileBytes& file, KeyOf&& keyOf = [] (const juce::String& key) { return key; })
+// A later key of the file wins over an earlier one.
+std::optional<std::map<juce::String, int>> parseTagsFile (const ListFileBytes& file)
 {
     return parseListFile<std::map<juce::String, int>> (file, "ZevraTags", "Tag",
-                                                       [&keyOf] (const juce::XmlElement& tag, std::map<juce::String, int>& tags)
+                                                       [] (const juce::XmlElement& tag, std::map<juce::String, int>& tags)
     {
         const auto key = tag.getStringAttribute ("name");
         const auto colour = readDecimalInt (tag.getStringAttribute ("colour"));
 
         // The file is written in key order: each key goes in at the end, without a search.
         if (key.isNotEmpty() && colour > 0)
-            tags.insert_or_assign (tags.end(), keyOf (key), colour);
+            tags.insert_or_assign (tags.end(), key, colour);
     });
 }
 
@@ -91,6 +91,28 @@ std::optional<std::map<juce::String, int>> parseTagsFile (const ListFileBytes& f
 bool isEarlierFormatKey (const juce::String& key)
 {
     return ! key.containsChar ('/');
+}
+
+// Old keys given their bank: "Factory" for a built-in preset's name, deleted ones included, else "User". A
+// key that already has its bank was set later, and wins over an old key given that bank.
+std::map<juce::String, int> withBanks (const std::map<juce::String, int>& tags)
+{
+    std::set<juce::String> builtInNames;
+
+    for (const auto& row : factoryPresetRows())
+        builtInNames.insert (row.name);
+
+    std::map<juce::String, int> result;
+
+    for (const auto& [key, colour] : tags)
+        if (! isEarlierFormatKey (key))
+            result.emplace_hint (result.end(), key, colour);
+
+    for (const auto& [key, colour] : tags)
+        if (isEarlierFormatKey (key))
+            result.try_emplace ((builtInNames.count (key) > 0 ? "Factory/" : "User/") + key, colour);
+
+    return result;
 }
 
 std::optional<juce::StringArray> parseHiddenFile (const ListFileBytes& file)
@@ -227,28 +249,22 @@ void PresetManager::loadTags()
 
     // Keys of the earliest format are given their bank once, as the file is now; until that can be stored
     // they are read as they are.
-    std::set<juce::String> builtInNames;
-
-    for (const auto& entry : presets)
-        if (entry.bank == "Factory")
-            builtInNames.insert (entry.name);
-
     const PresetsFolderLock lock (getPresetsFolder());
 
     if (! lock.allowsWriting())
         return;
 
-    const auto withBank = [&builtInNames] (const juce::String& key)
-    {
-        return isEarlierFormatKey (key) ? (builtInNames.count (key) > 0 ? "Factory/" : "User/") + key : key;
-    };
+    const auto current = parseTagsFile (readListFileBytes (path));
 
-    auto rewritten = parseTagsFile (readListFileBytes (path), withBank);
+    if (! current.has_value())
+        return;
+
+    auto rewritten = withBanks (*current);
     size_t writtenDigest = 0;
 
-    if (rewritten.has_value() && writeListFile (tagsFileText (*rewritten), path, writtenDigest) == XmlWriteResult::written)
+    if (writeListFile (tagsFileText (rewritten), path, writtenDigest) == XmlWriteResult::written)
     {
-        tags = std::move (*rewritten);
+        tags = std::move (rewritten);
         tagsOnDisk = tags;
         tagsFileDigest = writtenDigest;
     }

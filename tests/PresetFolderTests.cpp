@@ -232,6 +232,48 @@ TEST (PresetFolder, RewritesTagKeysOfTheEarlierFormatOnce)
     EXPECT_EQ (rig.manager->tags.size(), 60001u);
 }
 
+TEST (PresetFolder, EarlierFormatTagsNeitherOverrideNorMoveTagsOfBuiltInPresets)
+{
+    struct Case
+    {
+        const char* label;
+        juce::String tags, hidden;
+        std::map<juce::String, int> expected;
+    };
+
+    // A key with its bank was set after the old key (an instance that could not convert it set the new one).
+    // A deleted built-in preset's old tag stays the built-in one's, not a user preset's of that name.
+    const Case cases[] {
+        { "the old key after the new one", R"(<ZevraTags><Tag name="Factory/Init" colour="5"/><Tag name="Init" colour="3"/></ZevraTags>)", {},
+          { { "Factory/Init", 5 } } },
+        { "the old key before the new one", R"(<ZevraTags><Tag name="Init" colour="3"/><Tag name="Factory/Init" colour="5"/></ZevraTags>)", {},
+          { { "Factory/Init", 5 } } },
+        { "a hidden built-in preset", R"(<ZevraTags><Tag name="Init" colour="2"/><Tag name="Mine" colour="4"/></ZevraTags>)",
+          R"(<HiddenPresets><Preset key="Factory/Init"/></HiddenPresets>)", { { "Factory/Init", 2 }, { "User/Mine", 4 } } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.label);
+        ManagerRig rig;
+        const auto tagsFile = rig.presetsFolder().getChildFile ("tags.xml");
+        writeText (tagsFile, c.tags);
+
+        if (c.hidden.isNotEmpty())
+            writeText (rig.presetsFolder().getChildFile ("hidden.xml"), c.hidden);
+
+        rig.reopen();
+        EXPECT_EQ (rig.manager->tags, c.expected);
+        EXPECT_EQ (readText (tagsFile), juce::String (tagsFileText (c.expected)));
+
+        // A user preset saved under the built-in name starts without a tag, now and after a restart.
+        ASSERT_TRUE (rig.manager->saveUserPreset ("Init"));
+        EXPECT_EQ (rig.manager->getPresetTag (rig.manager->getCurrentIndex()), 0);
+        rig.reopen();
+        EXPECT_EQ (rig.manager->getPresetTag (indexOfName (*rig.manager, "Init", "User")), 0);
+    }
+}
+
 TEST (PresetFolder, ImportsNestedFoldersSideBySide)
 {
     ManagerRig rig;
