@@ -4,13 +4,14 @@
 // version kept its lock file. What each process does is fixed before either starts, so the outcome depends
 // on the library alone, never on which process gets further first.
 
-#include "support/HangGuard.h"
 #include "support/PresetTestSupport.h"
 #include "support/UnprivilegedFileAccess.h"
+#include "support/WorkerProcesses.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -38,10 +39,7 @@ void runWorker (int role, const juce::File& temp, bool asNobody)
 
     auto processor = makeProcessor();
     const auto access = asNobody ? std::make_unique<ScopedUnprivilegedFileAccess> (std::initializer_list<juce::File> {}) : nullptr;
-    temp.getChildFile ("ready-" + juce::String (role)).create();
-
-    for (int waited = 0; ! temp.getChildFile ("go").exists() && waited < kHangGuardMilliseconds; waited += 2)
-        juce::Thread::sleep (2);
+    waitForTheOtherWorkers (temp, role);
 
     PresetManager manager (processor->apvts, temp.getChildFile ("Presets"));
 
@@ -118,37 +116,12 @@ void expectTwoProcessesKeepEverything (const TempFolder& temp, bool workersAsNob
             ::chmod (entry.getFile().getFullPathName().toRawUTF8(), 0777);
     }
 
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    const juce::StringArray command { juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName(),
-                                      juce::String ("--gtest_filter=") + test->test_suite_name() + "." + test->name() };
-    juce::ChildProcess workers[2];
-    setenv (kWorkerFolder, temp.get().getFullPathName().toRawUTF8(), 1);
+    std::vector<std::pair<const char*, juce::String>> environment { { kWorkerFolder, temp.get().getFullPathName() } };
 
     if (workersAsNobody)
-        setenv (kWorkerAsNobody, "1", 1);
+        environment.push_back ({ kWorkerAsNobody, "1" });
 
-    for (int role = 0; role < 2; ++role)
-    {
-        setenv (kWorkerRole, juce::String (role).toRawUTF8(), 1);
-        ASSERT_TRUE (workers[role].start (command));
-    }
-
-    unsetenv (kWorkerRole);
-    unsetenv (kWorkerFolder);
-    unsetenv (kWorkerAsNobody);
-
-    // Only a start together: whatever the order, the result must be the same.
-    for (int waited = 0; waited < kHangGuardMilliseconds && ! ((temp / "ready-0").exists() && (temp / "ready-1").exists()); waited += 5)
-        juce::Thread::sleep (5);
-
-    (temp / "go").create();
-
-    for (auto& worker : workers)
-    {
-        const auto output = worker.readAllProcessOutput();
-        ASSERT_TRUE (worker.waitForProcessToFinish (kHangGuardMilliseconds)) << output;
-        EXPECT_TRUE (output.contains ("[  PASSED  ] 1 test.")) << output;
-    }
+    ASSERT_NO_FATAL_FAILURE (runWorkersTogether (temp.get(), 2, kWorkerRole, environment));
 
     const PresetManager after (processor->apvts, presets);
 

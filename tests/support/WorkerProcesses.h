@@ -1,0 +1,76 @@
+#pragma once
+
+// Tests that need processes of their own on one folder: the test program runs the current test again in each
+// worker process, which tells by an environment variable that it is a worker and which one. The workers
+// start their part together, each once all of them are ready, so the result cannot depend on which one was
+// started first.
+
+#include "support/HangGuard.h"
+
+#include <juce_core/juce_core.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace zevratest
+{
+// In a worker: says it is ready in the shared folder, then waits until the test lets all of them go.
+inline void waitForTheOtherWorkers (const juce::File& folder, int role)
+{
+    folder.getChildFile ("ready-" + juce::String (role)).create();
+
+    for (int waited = 0; ! folder.getChildFile ("go").exists() && waited < kHangGuardMilliseconds; waited += 2)
+        juce::Thread::sleep (2);
+}
+
+// Runs the current test in that many worker processes, each with its role (0, 1, ...) in roleVariable and the
+// other variables given; lets them go together once all are ready, and waits for each to end having passed.
+inline void runWorkersTogether (const juce::File& folder, int count, const char* roleVariable,
+                                const std::vector<std::pair<const char*, juce::String>>& environment)
+{
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const juce::StringArray command { juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName(),
+                                      juce::String ("--gtest_filter=") + test->test_suite_name() + "." + test->name() };
+    std::vector<std::unique_ptr<juce::ChildProcess>> workers;
+
+    for (const auto& [name, value] : environment)
+        setenv (name, value.toRawUTF8(), 1);
+
+    for (int role = 0; role < count; ++role)
+    {
+        setenv (roleVariable, juce::String (role).toRawUTF8(), 1);
+        workers.push_back (std::make_unique<juce::ChildProcess>());
+        EXPECT_TRUE (workers.back()->start (command)) << role;
+    }
+
+    unsetenv (roleVariable);
+
+    for (const auto& [name, value] : environment)
+        unsetenv (name);
+
+    const auto allReady = [&]
+    {
+        for (int role = 0; role < count; ++role)
+            if (workers[(size_t) role]->isRunning() && ! folder.getChildFile ("ready-" + juce::String (role)).exists())
+                return false;
+
+        return true;
+    };
+
+    for (int waited = 0; waited < kHangGuardMilliseconds && ! allReady(); waited += 5)
+        juce::Thread::sleep (5);
+
+    folder.getChildFile ("go").create();
+
+    for (auto& worker : workers)
+    {
+        const auto output = worker->readAllProcessOutput();
+        ASSERT_TRUE (worker->waitForProcessToFinish (kHangGuardMilliseconds)) << output;
+        EXPECT_TRUE (output.contains ("[  PASSED  ] 1 test.")) << output;
+    }
+}
+} // namespace zevratest
