@@ -1,7 +1,8 @@
 #pragma once
 
-// Temporary files that a process killed while replacing a file left behind (see replaceFileContent):
-// hidden files named ".zevra-" + 8 lowercase hex digits + ".tmp", never read, which nothing else removes.
+// Temporary files that a process killed while writing a file left behind (see replaceFileContent and
+// createFileContent): hidden files named ".zevra-" + 8 lowercase hex digits + ".tmp", never read, which
+// nothing else removes.
 
 #include <juce_core/juce_core.h>
 

@@ -147,19 +147,17 @@ std::optional<juce::MemoryBlock> readRegularFileBounded (const juce::File& file,
    #endif
 }
 
-bool replaceFileContent (const juce::File& file, const void* data, size_t size)
+namespace
 {
-   #if JUCE_LINUX || JUCE_MAC || JUCE_BSD
+#if JUCE_LINUX || JUCE_MAC || JUCE_BSD
+// Writes the bytes to a new hidden file of fixed-length name beside the target and flushes it; it gets the
+// mode given, else the default one, which the process's umask shapes. Its path, or empty when not written.
+std::string writeTemporaryBeside (const juce::File& file, const void* data, size_t size, std::optional<mode_t> mode)
+{
     const auto path = pathBytesOf (file);
-    const auto folder = pathBytesOf (parentFolderOf (file));
 
-    if (path.empty() || folder == path || fileNameBytesOf (file).empty())
-        return false;
-
-    // The file replaced keeps its mode (a tags file kept private stays private); a new file gets the
-    // default one, which the process's umask shapes.
-    struct stat existing {};
-    const auto keepsMode = ::stat (path.c_str(), &existing) == 0 && S_ISREG (existing.st_mode);
+    if (path.empty() || pathBytesOf (parentFolderOf (file)) == path || fileNameBytesOf (file).empty())
+        return {};
 
     // A hidden name of fixed length: a target whose name is as long as the file system allows can still be
     // written, and a leftover of a crash matches no "*.xml" listing, so it is never read as a preset.
@@ -168,35 +166,103 @@ bool replaceFileContent (const juce::File& file, const void* data, size_t size)
 
     for (int attempt = 0; attempt < 100; ++attempt)
     {
-        const auto temporary = prefix + randomHex (random) + ".tmp";
-        const int fd = ::open (temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, keepsMode ? 0600 : 0666);
+        auto temporary = prefix + randomHex (random) + ".tmp";
+        const int fd = ::open (temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode.has_value() ? 0600 : 0666);
 
         if (fd < 0)
         {
             if (errno == EEXIST)
                 continue;
 
-            return false;
+            return {};
         }
 
         const auto written = writeAll (fd, static_cast<const char*> (data), size)
-                             && (! keepsMode || ::fchmod (fd, existing.st_mode & 07777) == 0)
+                             && (! mode.has_value() || ::fchmod (fd, *mode) == 0)
                              && ::fsync (fd) == 0;
         const auto closed = ::close (fd) == 0;
 
-        if (written && closed && std::rename (temporary.c_str(), path.c_str()) == 0)
-        {
-            flushFolder (folder);
-            return true;
-        }
+        if (written && closed)
+            return temporary;
 
         ::unlink (temporary.c_str());
-        return false;
+        return {};
     }
 
+    return {};
+}
+#endif
+
+// Renames the file to a path where nothing is: taken when something is there, also when it got there
+// after the path was last looked at.
+FileCreateResult renameWithoutReplacing (const std::string& source, const std::string& destination)
+{
+   #if JUCE_LINUX
+    if (::renameat2 (AT_FDCWD, source.c_str(), AT_FDCWD, destination.c_str(), RENAME_NOREPLACE) == 0)
+        return FileCreateResult::created;
+
+    if (errno == EEXIST)
+        return FileCreateResult::taken;
+
+    // Some file systems cannot refuse to replace; there the check before the call has to do.
+    if (errno != EINVAL && errno != ENOSYS)
+        return FileCreateResult::failed;
+   #endif
+
+    if (isPresent (fileWithPathBytes (destination)))
+        return FileCreateResult::taken;
+
+    return std::rename (source.c_str(), destination.c_str()) == 0 ? FileCreateResult::created : FileCreateResult::failed;
+}
+} // namespace
+
+bool replaceFileContent (const juce::File& file, const void* data, size_t size)
+{
+   #if JUCE_LINUX || JUCE_MAC || JUCE_BSD
+    const auto path = pathBytesOf (file);
+
+    // The file replaced keeps its mode (a tags file kept private stays private).
+    struct stat existing {};
+    const auto keepsMode = ::stat (path.c_str(), &existing) == 0 && S_ISREG (existing.st_mode);
+    const auto temporary = writeTemporaryBeside (file, data, size, keepsMode ? std::optional<mode_t> (existing.st_mode & 07777) : std::nullopt);
+
+    if (temporary.empty())
+        return false;
+
+    if (std::rename (temporary.c_str(), path.c_str()) == 0)
+    {
+        flushFolder (pathBytesOf (parentFolderOf (file)));
+        return true;
+    }
+
+    ::unlink (temporary.c_str());
     return false;
    #else
     return file.replaceWithData (data, size);
+   #endif
+}
+
+FileCreateResult createFileContent (const juce::File& file, const void* data, size_t size)
+{
+   #if JUCE_LINUX || JUCE_MAC || JUCE_BSD
+    const auto temporary = writeTemporaryBeside (file, data, size, std::nullopt);
+
+    if (temporary.empty())
+        return FileCreateResult::failed;
+
+    const auto result = renameWithoutReplacing (temporary, pathBytesOf (file));
+
+    if (result == FileCreateResult::created)
+        flushFolder (pathBytesOf (parentFolderOf (file)));
+    else
+        ::unlink (temporary.c_str());
+
+    return result;
+   #else
+    if (isPresent (file))
+        return FileCreateResult::taken;
+
+    return file.replaceWithData (data, size) ? FileCreateResult::created : FileCreateResult::failed;
    #endif
 }
 
@@ -206,7 +272,7 @@ size_t digestOf (const void* data, size_t size)
 }
 
 XmlWriteResult writeXmlDocument (const juce::XmlElement& document, const juce::File& file, size_t maxBytes,
-                                 size_t* writtenDigest)
+                                 FileWrite how, size_t* writtenDigest)
 {
     juce::MemoryOutputStream text;
     document.writeTo (text);
@@ -214,8 +280,17 @@ XmlWriteResult writeXmlDocument (const juce::XmlElement& document, const juce::F
     if (text.getDataSize() > maxBytes || ! safexml::isAcceptable (text.toUTF8(), maxBytes))
         return XmlWriteResult::refused;
 
-    if (! replaceFileContent (file, text.getData(), text.getDataSize()))
+    if (how == FileWrite::create)
+    {
+        const auto created = createFileContent (file, text.getData(), text.getDataSize());
+
+        if (created != FileCreateResult::created)
+            return created == FileCreateResult::taken ? XmlWriteResult::taken : XmlWriteResult::failed;
+    }
+    else if (! replaceFileContent (file, text.getData(), text.getDataSize()))
+    {
         return XmlWriteResult::failed;
+    }
 
     if (writtenDigest != nullptr)
         *writtenDigest = digestOf (text.getData(), text.getDataSize());
@@ -225,19 +300,7 @@ XmlWriteResult writeXmlDocument (const juce::XmlElement& document, const juce::F
 
 bool moveWithoutReplacing (const juce::File& from, const juce::File& to)
 {
-    const auto source = pathBytesOf (from);
-    const auto destination = pathBytesOf (to);
-
-   #if JUCE_LINUX
-    if (::renameat2 (AT_FDCWD, source.c_str(), AT_FDCWD, destination.c_str(), RENAME_NOREPLACE) == 0)
-        return true;
-
-    // Some file systems cannot refuse to replace; there the check before the call has to do.
-    if (errno != EINVAL && errno != ENOSYS)
-        return false;
-   #endif
-
-    return ! isPresent (to) && std::rename (source.c_str(), destination.c_str()) == 0;
+    return renameWithoutReplacing (pathBytesOf (from), pathBytesOf (to)) == FileCreateResult::created;
 }
 
 bool deleteFileAt (const juce::File& file)

@@ -91,12 +91,12 @@ bool PresetManager::isInsidePresetsFolder (const juce::File& file) const
 }
 
 XmlWriteResult PresetManager::writeDocument (const juce::XmlElement& document, const juce::File& destination,
-                                             size_t maxBytes) const
+                                             size_t maxBytes, FileWrite how) const
 {
     if (! isInsidePresetsFolder (destination))
         return XmlWriteResult::failed;
 
-    return writeXmlDocument (document, destination, maxBytes);
+    return writeXmlDocument (document, destination, maxBytes, how);
 }
 
 XmlWriteResult PresetManager::writeListFile (const std::string& text, const juce::File& destination, size_t& writtenDigest) const
@@ -253,9 +253,19 @@ int PresetManager::importBank (const juce::File& folder)
         if (! isPresetDocument (xml.get()))
             continue;
 
-        const auto destination = bankNames.destinationFor (wholeCharacterFileName (file));
+        // A name found free is only created, never replaced: when another process put a file there first, the
+        // next free name is asked for.
+        juce::File destination;
+        auto created = FileCreateResult::taken;
 
-        if (isInsidePresetsFolder (destination) && replaceFileContent (destination, bytes->getData(), bytes->getSize()))
+        for (int attempt = 0; attempt < 100 && created == FileCreateResult::taken; ++attempt)
+        {
+            destination = bankNames.destinationFor (wholeCharacterFileName (file));
+            created = isInsidePresetsFolder (destination) ? createFileContent (destination, bytes->getData(), bytes->getSize())
+                                                          : FileCreateResult::failed;
+        }
+
+        if (created == FileCreateResult::created)
         {
             ++count;
             importedKeys.add (listedBankName + "/" + xml->getStringAttribute ("name", wholeCharacterFileNameWithoutExtension (destination)));

@@ -260,18 +260,23 @@ std::optional<juce::ValueTree> PresetManager::readPresetState (const juce::File&
     return tree;
 }
 
-juce::File PresetManager::userFileForSaving (const juce::String& name)
+juce::File PresetManager::writeUserPresetFile (const juce::XmlElement& document, const juce::String& name)
 {
     const auto userFolder = getUserFolder();
 
     if (! userFolder.isDirectory())
         return {};
 
+    const auto replaced = [this, &document] (const juce::File& file)
+    {
+        return writeDocument (document, file, safexml::kMaxBytes) == XmlWriteResult::written ? file : juce::File();
+    };
+
     // A preset saved before under this name keeps its file, whatever that file is called.
     for (const auto& entry : presets)
         if (entry.bank == "User" && entry.name == name && liesDirectlyIn (entry.file, userFolder)
             && holdsPresetNamed (entry.file, name))
-            return entry.file;
+            return replaced (entry.file);
 
     // Otherwise the derived name, numbered while the file there holds another preset.
     const auto fileName = presetFileNameFor (name);
@@ -284,8 +289,18 @@ juce::File PresetManager::userFileForSaving (const juce::String& name)
         if (! liesDirectlyIn (candidate, userFolder))
             return {};
 
-        if (! isPresent (candidate) || holdsPresetNamed (candidate, name))
-            return candidate;
+        // A name found free is only created, never replaced: another process may have saved there since.
+        if (! isPresent (candidate))
+        {
+            const auto created = writeDocument (document, candidate, safexml::kMaxBytes, FileWrite::create);
+
+            if (created != XmlWriteResult::taken)
+                return created == XmlWriteResult::written ? candidate : juce::File();
+        }
+
+        // There all along, or put there meanwhile: replaced only when it holds this very preset.
+        if (holdsPresetNamed (candidate, name))
+            return replaced (candidate);
     }
 
     return {};
@@ -295,11 +310,6 @@ bool PresetManager::saveUserPreset (const juce::String& typedName)
 {
     // Half a character can come from a broken clipboard; it would be written as text the reader refuses.
     const auto name = withoutSurrogates (typedName);
-    const auto file = userFileForSaving (name);
-
-    if (file.getFullPathName().isEmpty())
-        return false;
-
     juce::XmlElement document ("ZevraPreset");
     document.setAttribute ("name", name);
     document.setAttribute ("category", "User");
@@ -310,7 +320,9 @@ bool PresetManager::saveUserPreset (const juce::String& typedName)
     if (auto stateXml = apvts.copyState().createXml())
         state->addChildElement (stateXml.release());
 
-    if (writeDocument (document, file, safexml::kMaxBytes) != XmlWriteResult::written)
+    const auto file = writeUserPresetFile (document, name);
+
+    if (file.getFullPathName().isEmpty())
         return false;
 
     unhidePresets ({ "User/" + name });

@@ -53,8 +53,9 @@ public:
     bool applyPresetFile (const juce::File& file);
 
     // Writes the current parameters as a User preset and makes it current. The name is kept as typed
-    // for display and the key; the file name is derived safely. False when nothing could be written,
-    // and then the list, the current preset and the snapshot are unchanged.
+    // for display and the key; the file name is derived safely. A file of that name that another instance
+    // writes meanwhile is replaced only when it holds a preset of this name. False when nothing could be
+    // written, and then the list, the current preset and the snapshot are unchanged.
     bool saveUserPreset (const juce::String& name);
 
     void previousPreset();
@@ -161,11 +162,14 @@ private:
     bool isInsidePresetsFolder (const juce::File& file) const;
     // Writes the document in the default text form inside the presets folder, unless its reader would
     // refuse it.
-    XmlWriteResult writeDocument (const juce::XmlElement& document, const juce::File& destination, size_t maxBytes) const;
+    XmlWriteResult writeDocument (const juce::XmlElement& document, const juce::File& destination, size_t maxBytes,
+                                  FileWrite how = FileWrite::replace) const;
 
     // The same for the text of "tags.xml" or "hidden.xml"; when written, the digest of its bytes is kept.
     XmlWriteResult writeListFile (const std::string& text, const juce::File& destination, size_t& writtenDigest) const;
-    juce::File userFileForSaving (const juce::String& name);
+    // Writes the document as the User preset of this name: over the file that holds it, else into a new file
+    // of the name derived from it. The file written, or an empty one when none was.
+    juce::File writeUserPresetFile (const juce::XmlElement& document, const juce::String& name);
     void stepPreset (bool forward);
 
     // Makes the preset at a valid index current and applies it; false, changing nothing, when it is a file

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <dlfcn.h>
 #include <limits.h>
 #include <mutex>
@@ -50,11 +51,59 @@ std::string pathOfDescriptor (int fd)
 }
 } // namespace
 
+namespace
+{
+struct ActionAtTemporaryFlush
+{
+    std::string folder; // resolved
+    std::function<void()> action;
+    int flushesToPass = 0;
+    bool ran = false;
+};
+
+std::mutex actionLock;
+ActionAtTemporaryFlush* pendingAction = nullptr;
+
+bool isTemporaryFileIn (const std::string& path, const std::string& folder)
+{
+    const auto slash = path.find_last_of ('/');
+
+    if (slash != folder.size() || path.compare (0, slash, folder) != 0)
+        return false;
+
+    const auto name = path.substr (slash + 1);
+    return name.size() > 11 && name.compare (0, 7, ".zevra-") == 0 && name.compare (name.size() - 4, 4, ".tmp") == 0;
+}
+
+// Handed out once, and run outside the lock: the action's own writes flush files too.
+std::function<void()> actionDueAtFlushOf (const std::string& path)
+{
+    const std::lock_guard<std::mutex> lock (actionLock);
+
+    if (pendingAction == nullptr || pendingAction->ran || ! isTemporaryFileIn (path, pendingAction->folder))
+        return {};
+
+    if (pendingAction->flushesToPass-- > 0)
+        return {};
+
+    pendingAction->ran = true;
+    return std::move (pendingAction->action);
+}
+} // namespace
+
 extern "C" int fsync (int fd)
 {
     static const auto system = systemFunction<int (*) (int)> ("fsync");
-    record ({ zevratest::FileSyncCall::Kind::flush, pathOfDescriptor (fd), {} });
-    return system (fd);
+    const auto path = pathOfDescriptor (fd);
+    record ({ zevratest::FileSyncCall::Kind::flush, path, {} });
+    const auto result = system (fd);
+    const auto error = errno;
+
+    if (const auto action = actionDueAtFlushOf (path))
+        action();
+
+    errno = error;
+    return result;
 }
 
 extern "C" int rename (const char* from, const char* to) noexcept
@@ -62,6 +111,14 @@ extern "C" int rename (const char* from, const char* to) noexcept
     static const auto system = systemFunction<int (*) (const char*, const char*)> ("rename");
     record ({ zevratest::FileSyncCall::Kind::rename, from, to });
     return system (from, to);
+}
+
+// A move that does not replace is a rename too.
+extern "C" int renameat2 (int fromFolder, const char* from, int toFolder, const char* to, unsigned int flags) noexcept
+{
+    static const auto system = systemFunction<int (*) (int, const char*, int, const char*, unsigned int)> ("renameat2");
+    record ({ zevratest::FileSyncCall::Kind::rename, from, to });
+    return system (fromFolder, from, toFolder, to, flags);
 }
 
 extern "C" int flock (int fd, int operation) noexcept
@@ -125,4 +182,27 @@ ScopedLockRefusal::ScopedLockRefusal (int error, Targets targets)
 }
 
 ScopedLockRefusal::~ScopedLockRefusal() { refusalError = 0; }
+
+ScopedActionAtTemporaryFlush::ScopedActionAtTemporaryFlush (const std::string& folder, std::function<void()> action, int flushesToPass)
+{
+    char resolved[PATH_MAX];
+    const auto folderPath = ::realpath (folder.c_str(), resolved) != nullptr ? std::string (resolved) : folder;
+
+    const std::lock_guard<std::mutex> lock (actionLock);
+    delete pendingAction;
+    pendingAction = new ActionAtTemporaryFlush { folderPath, std::move (action), flushesToPass };
+}
+
+ScopedActionAtTemporaryFlush::~ScopedActionAtTemporaryFlush()
+{
+    const std::lock_guard<std::mutex> lock (actionLock);
+    delete pendingAction;
+    pendingAction = nullptr;
+}
+
+bool ScopedActionAtTemporaryFlush::hasRun() const
+{
+    const std::lock_guard<std::mutex> lock (actionLock);
+    return pendingAction != nullptr && pendingAction->ran;
+}
 } // namespace zevratest

@@ -1,9 +1,11 @@
 #pragma once
 
-// The headless test program's own fsync, rename and flock, which record what they are asked while a log
-// lives and then do what the system's do: a test can see in what order a writer flushes and renames its
-// files, and when it waits for a lock or takes one. Its flock can also be made to refuse every lock.
+// The headless test program's own fsync, rename (renameat2 too) and flock, which record what they are asked
+// while a log lives and then do what the system's do: a test can see in what order a writer flushes and
+// renames its files, and when it waits for a lock or takes one. Its flock can also be made to refuse every
+// lock, and its fsync to run a test's action amid a write.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -48,5 +50,20 @@ public:
 
     ScopedLockRefusal (const ScopedLockRefusal&) = delete;
     ScopedLockRefusal& operator= (const ScopedLockRefusal&) = delete;
+};
+
+// While it lives, runs the action once, inside the fsync of a writer's temporary file (".zevra-*.tmp") in
+// the folder, once the given number of such flushes there has passed: after the writer chose the file to
+// write and before it renames the temporary into place, when another process could write that file.
+class ScopedActionAtTemporaryFlush
+{
+public:
+    ScopedActionAtTemporaryFlush (const std::string& folder, std::function<void()> action, int flushesToPass = 0);
+    ~ScopedActionAtTemporaryFlush();
+
+    bool hasRun() const;
+
+    ScopedActionAtTemporaryFlush (const ScopedActionAtTemporaryFlush&) = delete;
+    ScopedActionAtTemporaryFlush& operator= (const ScopedActionAtTemporaryFlush&) = delete;
 };
 } // namespace zevratest
