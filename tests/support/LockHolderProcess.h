@@ -6,6 +6,7 @@
 
 #include "presets/PresetsFolderLock.h"
 #include "support/HangGuard.h"
+#include "support/WorkerProcesses.h"
 
 #include <juce_core/juce_core.h>
 
@@ -58,13 +59,8 @@ public:
     // Starts it for the current test and waits until it holds the lock.
     explicit LockHolderProcess (const juce::File& testFolder, int caseIndex = 0) : folder (testFolder)
     {
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        setenv (kLockHolderFolder, folder.getFullPathName().toRawUTF8(), 1);
-        setenv (kLockHolderCase, juce::String (caseIndex).toRawUTF8(), 1);
-        const auto started = process.start (juce::StringArray { juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName(),
-                                                                juce::String ("--gtest_filter=") + test->test_suite_name() + "." + test->name() });
-        unsetenv (kLockHolderFolder);
-        unsetenv (kLockHolderCase);
+        const auto started = startThisTestIn (process, { { kLockHolderFolder, folder.getFullPathName() },
+                                                         { kLockHolderCase, juce::String (caseIndex) } });
 
         for (int waited = 0; started && ! isHolding() && process.isRunning() && waited < kHangGuardMilliseconds; waited += 5)
             juce::Thread::sleep (5);

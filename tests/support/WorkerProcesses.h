@@ -18,6 +18,23 @@
 
 namespace zevratest
 {
+// Starts the current test again in a child process, with the environment variables given set for it only.
+inline bool startThisTestIn (juce::ChildProcess& process, const std::vector<std::pair<const char*, juce::String>>& environment)
+{
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+
+    for (const auto& [name, value] : environment)
+        setenv (name, value.toRawUTF8(), 1);
+
+    const auto started = process.start (juce::StringArray { juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName(),
+                                                            juce::String ("--gtest_filter=") + test->test_suite_name() + "." + test->name() });
+
+    for (const auto& [name, value] : environment)
+        unsetenv (name);
+
+    return started;
+}
+
 // In a worker: says it is ready in the shared folder, then waits until the test lets all of them go.
 inline void waitForTheOtherWorkers (const juce::File& folder, int role)
 {
@@ -32,25 +49,15 @@ inline void waitForTheOtherWorkers (const juce::File& folder, int role)
 inline void runWorkersTogether (const juce::File& folder, int count, const char* roleVariable,
                                 const std::vector<std::pair<const char*, juce::String>>& environment)
 {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    const juce::StringArray command { juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName(),
-                                      juce::String ("--gtest_filter=") + test->test_suite_name() + "." + test->name() };
     std::vector<std::unique_ptr<juce::ChildProcess>> workers;
-
-    for (const auto& [name, value] : environment)
-        setenv (name, value.toRawUTF8(), 1);
 
     for (int role = 0; role < count; ++role)
     {
-        setenv (roleVariable, juce::String (role).toRawUTF8(), 1);
+        auto variables = environment;
+        variables.emplace_back (roleVariable, juce::String (role));
         workers.push_back (std::make_unique<juce::ChildProcess>());
-        EXPECT_TRUE (workers.back()->start (command)) << role;
+        EXPECT_TRUE (startThisTestIn (*workers.back(), variables)) << role;
     }
-
-    unsetenv (roleVariable);
-
-    for (const auto& [name, value] : environment)
-        unsetenv (name);
 
     const auto allReady = [&]
     {
