@@ -13,15 +13,32 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
+
+#include <unistd.h>
 
 namespace zevratest
 {
 // Starts the current test again in a child process, with the environment variables given set for it only.
+// The run's own test settings stay with this process: a shard of the run would leave the child without its
+// test, a repeat would run it again, and a report file would be written over this one's.
 inline bool startThisTestIn (juce::ChildProcess& process, const std::vector<std::pair<const char*, juce::String>>& environment)
 {
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::vector<std::pair<std::string, std::string>> runSettings;
+
+    for (auto** variable = environ; *variable != nullptr; ++variable)
+    {
+        const std::string entry (*variable);
+
+        if (entry.rfind ("GTEST_", 0) == 0 && entry.find ('=') != std::string::npos)
+            runSettings.emplace_back (entry.substr (0, entry.find ('=')), entry.substr (entry.find ('=') + 1));
+    }
+
+    for (const auto& [name, value] : runSettings)
+        unsetenv (name.c_str());
 
     for (const auto& [name, value] : environment)
         setenv (name, value.toRawUTF8(), 1);
@@ -31,6 +48,9 @@ inline bool startThisTestIn (juce::ChildProcess& process, const std::vector<std:
 
     for (const auto& [name, value] : environment)
         unsetenv (name);
+
+    for (const auto& [name, value] : runSettings)
+        setenv (name.c_str(), value.c_str(), 1);
 
     return started;
 }

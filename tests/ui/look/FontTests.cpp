@@ -4,6 +4,7 @@
 
 #include "support/ComponentImages.h"
 #include "support/HangGuard.h"
+#include "support/WorkerProcesses.h"
 #include "ui/look/ZevraFonts.h"
 
 #include <gtest/gtest.h>
@@ -212,15 +213,8 @@ TEST (EmbeddedFonts, TheFacesGoWithTheFrameworksShutdownAndAreMadeAnewWhenItStar
 
     // The shutdown ends everything the framework holds, which other tests of this program share: the check runs in
     // a process of its own, this program run for this test alone.
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    const juce::StringArray command { juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName(),
-                                      juce::String ("--gtest_filter=") + test->test_suite_name() + "." + test->name() };
-
-    setenv (kInOwnProcess, "1", 1);
     juce::ChildProcess child;
-    const bool started = child.start (command);
-    unsetenv (kInOwnProcess);
-    ASSERT_TRUE (started);
+    ASSERT_TRUE (startThisTestIn (child, { { kInOwnProcess, "1" } }));
 
     const auto output = child.readAllProcessOutput();
     ASSERT_TRUE (child.waitForProcessToFinish (kHangGuardMilliseconds)) << output;
