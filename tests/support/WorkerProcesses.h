@@ -55,6 +55,26 @@ inline bool startThisTestIn (juce::ChildProcess& process, const std::vector<std:
     return started;
 }
 
+// Runs the current test once more in a process of its own, with the variables given, and waits for it to end;
+// successful when its test passed there.
+inline ::testing::AssertionResult runThisTestInAnotherProcess (const std::vector<std::pair<const char*, juce::String>>& environment)
+{
+    juce::ChildProcess process;
+
+    if (! startThisTestIn (process, environment))
+        return ::testing::AssertionFailure() << "the process did not start";
+
+    const auto output = process.readAllProcessOutput();
+
+    if (! process.waitForProcessToFinish (kHangGuardMilliseconds))
+        return ::testing::AssertionFailure() << "the process did not end: " << output;
+
+    if (process.getExitCode() != 0 || ! output.contains ("[  PASSED  ] 1 test."))
+        return ::testing::AssertionFailure() << output;
+
+    return ::testing::AssertionSuccess();
+}
+
 // In a worker: says it is ready in the shared folder, then waits until the test lets all of them go.
 inline void waitForTheOtherWorkers (const juce::File& folder, int role)
 {

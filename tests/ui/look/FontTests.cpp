@@ -3,7 +3,6 @@
 // are made anew when it starts again.
 
 #include "support/ComponentImages.h"
-#include "support/HangGuard.h"
 #include "support/WorkerProcesses.h"
 #include "ui/look/ZevraFonts.h"
 
@@ -213,11 +212,5 @@ TEST (EmbeddedFonts, TheFacesGoWithTheFrameworksShutdownAndAreMadeAnewWhenItStar
 
     // The shutdown ends everything the framework holds, which other tests of this program share: the check runs in
     // a process of its own, this program run for this test alone.
-    juce::ChildProcess child;
-    ASSERT_TRUE (startThisTestIn (child, { { kInOwnProcess, "1" } }));
-
-    const auto output = child.readAllProcessOutput();
-    ASSERT_TRUE (child.waitForProcessToFinish (kHangGuardMilliseconds)) << output;
-    EXPECT_EQ (child.getExitCode(), 0u) << output;
-    EXPECT_TRUE (output.contains ("[  PASSED  ] 1 test.")) << output;
+    EXPECT_TRUE (runThisTestInAnotherProcess ({ { kInOwnProcess, "1" } }));
 }
