@@ -135,7 +135,8 @@ private:
     bool hasHiddenListChanges() const;
 
     // Records this instance's change of these keys' tags (already made in `tags`) as pending, against what
-    // the file holds for them now; a key whose tag the file already holds as `tags` does needs no store.
+    // the file holds for them now; a key whose tag the file already holds as `tags` does needs no store, and
+    // `tagsOnDisk` takes the file's tag for it.
     void recordTagChanges (const juce::StringArray& keys);
 
     // Keys a caller set or erased in `tags` itself become pending changes.
@@ -145,8 +146,18 @@ private:
     // with files that are gone.
     PresetKeySet keysOfRemovedPresets (const PresetKeySet& keys) const;
 
-    // Keys a caller put on or took off `hiddenKeys` itself become pending hides and unhides.
+    // Keys a caller put on or took off `hiddenKeys` itself become pending hides and unhides; an edit the file
+    // already holds is taken into `hiddenKeysOnDisk` instead.
     void takeHiddenListEdits();
+
+    // Of these keys, those "hidden.xml" holds; nullopt when it cannot be read.
+    std::optional<PresetKeySet> keysHiddenInFile (const PresetKeySet& keys) const;
+
+    // The same, with a file that cannot be read counting as what this instance last knew.
+    PresetKeySet keysHiddenOnDisk (const PresetKeySet& keys) const;
+
+    // Hides and unhides the file already holds become what this instance knows is on disk.
+    void takeAsOnDisk (const juce::StringArray& hidden, const PresetKeySet& unhidden);
 
     // Stores the pending changes of the chosen lists under one lock, taken only when there is one.
     bool storeLists (bool storeTags, bool storeHidden);

@@ -143,6 +143,18 @@ auto useListOnDisk (const juce::File& path, const std::optional<size_t>& knownDi
     return std::nullopt;
 }
 
+juce::StringArray withoutKeys (const juce::StringArray& list, const PresetKeySet& keys)
+{
+    juce::StringArray kept;
+    kept.ensureStorageAllocated (list.size());
+
+    for (const auto& key : list)
+        if (keys.count (key) == 0)
+            kept.add (key);
+
+    return kept;
+}
+
 // Key order by bytes: the same as the maps' order (UTF-8 keeps the order of code points), far cheaper.
 bool keyBefore (const juce::String& a, const juce::String& b)
 {
@@ -288,16 +300,24 @@ void PresetManager::recordTagChanges (const juce::StringArray& keys)
 
     // What the file holds for each key; a file that cannot be read counts as what this instance last knew,
     // which is what a store merges into once it has set that file aside.
+    std::vector<std::pair<juce::String, int>> heldAlready;
+
     const auto record = [&] (const std::map<juce::String, int>& onDisk)
     {
         for (const auto& key : keys)
         {
             const auto base = colourIn (onDisk, key);
 
-            if (base == colourIn (tags, key))
-                pendingTagBases.erase (key);
-            else
+            if (base != colourIn (tags, key))
+            {
                 pendingTagBases[key] = base;
+                continue;
+            }
+
+            pendingTagBases.erase (key);
+
+            if (base != colourIn (tagsOnDisk, key))
+                heldAlready.emplace_back (key, base);
         }
 
         return true;
@@ -307,6 +327,20 @@ void PresetManager::recordTagChanges (const juce::StringArray& keys)
                          record)
               .has_value())
         record (tagsOnDisk);
+
+    // A change the file holds already is known to be on disk, or a later store would find it again and set it
+    // over whatever another process stored by then.
+    for (const auto& [key, colour] : heldAlready)
+    {
+        if (colour > 0)
+            tagsOnDisk[key] = colour;
+        else
+            tagsOnDisk.erase (key);
+    }
+
+    // The known list is no longer the one those bytes hold.
+    if (! heldAlready.empty())
+        tagsFileDigest.reset();
 }
 
 void PresetManager::takeTagEdits()
@@ -434,14 +468,9 @@ PresetKeySet PresetManager::keysOfRemovedPresets (const PresetKeySet& keys) cons
     PresetKeySet removed;
 
     // A key this instance is about to take off the list is not one another process hid.
-    useListOnDisk (getHiddenFile(), hiddenFileDigest, hiddenKeysOnDisk, parseHiddenFile, [&] (const juce::StringArray& hidden)
-    {
-        for (const auto& key : hidden)
-            if (keys.count (key) > 0 && ! pendingUnhides.contains (key))
-                removed.insert (key);
-
-        return true;
-    });
+    for (const auto& key : keysHiddenInFile (keys).value_or (PresetKeySet()))
+        if (! pendingUnhides.contains (key))
+            removed.insert (key);
 
     // Listed with a file that is still there, or built in: the preset is there.
     PresetKeySet present, listedWithGoneFile;
@@ -541,17 +570,7 @@ bool PresetManager::saveHiddenListLocked()
     // Keys saved or imported again leave the file's list; the keys this instance hid go on its end. Order
     // and repeated keys of the file are kept.
     if (! pendingUnhides.isEmpty())
-    {
-        const auto unhidden = presetKeySetOf (pendingUnhides);
-        juce::StringArray kept;
-        kept.ensureStorageAllocated (merged->size());
-
-        for (const auto& key : *merged)
-            if (unhidden.count (key) == 0)
-                kept.add (key);
-
-        merged = std::move (kept);
-    }
+        merged = withoutKeys (*merged, presetKeySetOf (pendingUnhides));
 
     const auto keptCount = merged->size();
 
@@ -590,45 +609,91 @@ bool PresetManager::saveHiddenListLocked()
 void PresetManager::unhidePresets (const juce::StringArray& keys)
 {
     const auto unhidden = presetKeySetOf (keys);
-    const auto holdsOne = [&unhidden] (const juce::StringArray& list)
-    {
-        return std::any_of (list.begin(), list.end(), [&unhidden] (const juce::String& key) { return unhidden.count (key) > 0; });
-    };
 
-    const auto hiddenHere = holdsOne (hiddenKeys);
+    // Those this instance holds hidden, or has on their way on or off the list.
+    PresetKeySet ownView;
 
-    if (hiddenHere)
-    {
-        juce::StringArray kept;
+    for (const auto* list : { &hiddenKeys, &pendingHides, &pendingUnhides })
+        for (const auto& key : *list)
+            if (unhidden.count (key) > 0)
+                ownView.insert (key);
 
-        for (const auto& key : hiddenKeys)
-            if (unhidden.count (key) == 0)
-                kept.add (key);
-
-        hiddenKeys = std::move (kept);
-    }
+    if (! ownView.empty())
+        hiddenKeys = withoutKeys (hiddenKeys, unhidden);
 
     if (isMemoryOnly())
         return;
 
-    // Another instance may have hidden one of them since this one read the list.
-    const auto hiddenOnDisk = useListOnDisk (getHiddenFile(), hiddenFileDigest, hiddenKeysOnDisk, parseHiddenFile, holdsOne)
-                              .value_or (false);
+    // Another instance may have hidden one of them since this one read the list; and one this instance held
+    // hidden that the file no longer holds is known to be off it, so nothing of it is stored later.
+    const auto inFile = keysHiddenOnDisk (unhidden);
+    PresetKeySet offFile;
 
-    if (! hiddenHere && ! hiddenOnDisk)
+    for (const auto& key : ownView)
+        if (inFile.count (key) == 0)
+            offFile.insert (key);
+
+    if (! ownView.empty())
+    {
+        pendingHides = withoutKeys (pendingHides, unhidden);
+        pendingUnhides = withoutKeys (pendingUnhides, offFile);
+    }
+
+    takeAsOnDisk ({}, offFile);
+
+    if (inFile.empty())
         return;
 
     auto pending = presetKeySetOf (pendingUnhides);
 
-    for (const auto& key : unhidden)
-    {
-        pendingHides.removeString (key);
-
+    for (const auto& key : inFile)
         if (pending.insert (key).second)
             pendingUnhides.add (key);
-    }
 
     storeListChanges();
+}
+
+std::optional<PresetKeySet> PresetManager::keysHiddenInFile (const PresetKeySet& keys) const
+{
+    return useListOnDisk (getHiddenFile(), hiddenFileDigest, hiddenKeysOnDisk, parseHiddenFile, [&keys] (const juce::StringArray& hidden)
+    {
+        PresetKeySet found;
+
+        for (const auto& key : hidden)
+            if (keys.count (key) > 0)
+                found.insert (key);
+
+        return found;
+    });
+}
+
+PresetKeySet PresetManager::keysHiddenOnDisk (const PresetKeySet& keys) const
+{
+    if (auto found = keysHiddenInFile (keys))
+        return std::move (*found);
+
+    // What a store merges into once it has set the unreadable file aside.
+    PresetKeySet known;
+
+    for (const auto& key : hiddenKeysOnDisk)
+        if (keys.count (key) > 0)
+            known.insert (key);
+
+    return known;
+}
+
+void PresetManager::takeAsOnDisk (const juce::StringArray& hidden, const PresetKeySet& unhidden)
+{
+    const auto before = hiddenKeysOnDisk.size();
+
+    if (! unhidden.empty())
+        hiddenKeysOnDisk = withoutKeys (hiddenKeysOnDisk, unhidden);
+
+    hiddenKeysOnDisk.addArray (hidden);
+
+    // The known list is no longer the one those bytes hold.
+    if (hiddenKeysOnDisk.size() != before || ! hidden.isEmpty())
+        hiddenFileDigest.reset();
 }
 
 void PresetManager::takeHiddenListEdits()
@@ -639,26 +704,45 @@ void PresetManager::takeHiddenListEdits()
 
     const auto known = presetKeySetOf (hiddenKeysOnDisk);
     const auto listed = presetKeySetOf (hiddenKeys);
-    auto hides = presetKeySetOf (pendingHides);
-    auto unhides = presetKeySetOf (pendingUnhides);
+    auto hidesTaken = presetKeySetOf (pendingHides);
+    auto unhidesTaken = presetKeySetOf (pendingUnhides);
+    juce::StringArray hides, unhides;
 
     for (const auto& key : hiddenKeys)
-    {
-        if (known.count (key) == 0 && hides.insert (key).second)
-        {
-            pendingHides.add (key);
-            pendingUnhides.removeString (key);
-        }
-    }
+        if (known.count (key) == 0 && hidesTaken.insert (key).second)
+            hides.add (key);
 
     for (const auto& key : hiddenKeysOnDisk)
+        if (listed.count (key) == 0 && unhidesTaken.insert (key).second)
+            unhides.add (key);
+
+    if (hides.isEmpty() && unhides.isEmpty())
+        return;
+
+    // An edit the file holds already is known to be on disk: nothing of it is stored later.
+    auto edited = presetKeySetOf (hides);
+    edited.merge (presetKeySetOf (unhides));
+    const auto inFile = keysHiddenOnDisk (edited);
+    juce::StringArray heldHides;
+    PresetKeySet heldUnhides;
+
+    for (const auto& key : hides)
     {
-        if (listed.count (key) == 0 && unhides.insert (key).second)
-        {
-            pendingUnhides.add (key);
-            pendingHides.removeString (key);
-        }
+        pendingUnhides.removeString (key);
+        (inFile.count (key) > 0 ? heldHides : pendingHides).add (key);
     }
+
+    for (const auto& key : unhides)
+    {
+        pendingHides.removeString (key);
+
+        if (inFile.count (key) > 0)
+            pendingUnhides.add (key);
+        else
+            heldUnhides.insert (key);
+    }
+
+    takeAsOnDisk (heldHides, heldUnhides);
 }
 
 bool PresetManager::saveTags() { return storeLists (true, false); }

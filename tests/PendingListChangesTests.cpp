@@ -7,9 +7,11 @@
 #include "support/FileSyncLog.h"
 #include "support/LockHolderProcess.h"
 #include "support/PresetTestSupport.h"
+#include "support/WorkerProcesses.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -221,5 +223,156 @@ TEST (PendingListChanges, NeverOverrideWhatAnotherProcessStoredAfterThem)
             EXPECT_EQ (readText (tagsFile), juce::String (tagsFileText (restarted.tags)));
             EXPECT_EQ (restarted.tags, (std::map<juce::String, int> { { c.key, c.colourAfter } }));
         }
+    }
+}
+
+namespace
+{
+constexpr const char* kStepFolder = "ZEVRA_STALE_VIEW_FOLDER";
+constexpr const char* kStepCase = "ZEVRA_STALE_VIEW_CASE";
+constexpr const char* kStepPhase = "ZEVRA_STALE_VIEW_PHASE";
+
+// This instance makes a change the lists file holds already, another process having made it first, while its
+// view of that file is older; a third process then changes it again, and this instance closes. What the third
+// one stored stands. Each step of another process runs in a process of its own and holds the lock only while it
+// stores.
+struct StaleViewCase
+{
+    const char* label;
+    std::function<void (PresetManager&)> otherBeforeStart, otherBeforeChange, change, otherAfterChange;
+    bool lockHeldAtChange; // the hidden list stores a change at once unless another process holds the lock
+    std::function<juce::String (const PresetManager&)> shown;
+    juce::String shownAfterRestart;
+};
+
+juce::String tagShown (const PresetManager& m, const juce::String& key)
+{
+    const auto found = m.tags.find (key);
+    return juce::String (found != m.tags.end() ? found->second : 0);
+}
+
+void setHidden (PresetManager& m, const juce::String& key, bool hidden)
+{
+    if (hidden)
+        m.hiddenKeys.add (key);
+    else
+        m.hiddenKeys.removeString (key);
+
+    EXPECT_TRUE (m.saveHiddenList());
+}
+
+const std::vector<StaleViewCase>& staleViewCases()
+{
+    static const std::vector<StaleViewCase> cases {
+        { "a tag", {},
+          [] (PresetManager& m) { tag (m, "Init", "Factory", 6); },
+          [] (PresetManager& m) { tag (m, "Init", "Factory", 6); },
+          [] (PresetManager& m) { tag (m, "Init", "Factory", 5); },
+          false, [] (const PresetManager& m) { return tagShown (m, "Factory/Init"); }, "5" },
+        { "an erasure",
+          [] (PresetManager& m)
+          {
+              ASSERT_TRUE (m.saveUserPreset ("Lead"));
+              tag (m, "Lead", "User", 6);
+          },
+          [] (PresetManager& m) { remove (m, "Lead", "User"); },
+          [] (PresetManager& m) { remove (m, "Lead", "User"); },
+          [] (PresetManager& m)
+          {
+              ASSERT_TRUE (m.saveUserPreset ("Lead"));
+              tag (m, "Lead", "User", 3);
+          },
+          false, [] (const PresetManager& m) { return tagShown (m, "User/Lead"); }, "3" },
+        { "a hide", {},
+          [] (PresetManager& m) { remove (m, "Init", "Factory"); },
+          [] (PresetManager& m) { setHidden (m, "Factory/Init", true); },
+          [] (PresetManager& m) { setHidden (m, "Factory/Init", false); },
+          true, [] (const PresetManager& m) { return juce::String (indexOfName (m, "Init", "Factory") >= 0 ? "listed" : "hidden"); },
+          "listed" },
+        { "an unhide",
+          [] (PresetManager& m) { setHidden (m, "User/Lead", true); },
+          [] (PresetManager& m) { ASSERT_TRUE (m.saveUserPreset ("Lead")); },
+          [] (PresetManager& m) { ASSERT_TRUE (m.saveUserPreset ("Lead")); },
+          [] (PresetManager& m) { setHidden (m, "User/Lead", true); },
+          true, [] (const PresetManager& m) { return juce::String (indexOfName (m, "Lead", "User") >= 0 ? "listed" : "hidden"); },
+          "hidden" },
+    };
+
+    return cases;
+}
+
+enum class OtherStep { beforeStart, beforeChange, afterChange };
+
+const std::function<void (PresetManager&)>& stepOf (const StaleViewCase& c, OtherStep step)
+{
+    return step == OtherStep::beforeStart ? c.otherBeforeStart : step == OtherStep::beforeChange ? c.otherBeforeChange : c.otherAfterChange;
+}
+
+// In the process of another instance: does that step and returns true.
+bool ranAsOtherStep()
+{
+    const auto* folder = std::getenv (kStepFolder);
+
+    if (folder == nullptr)
+        return false;
+
+    const auto& c = staleViewCases()[(size_t) std::atoi (std::getenv (kStepCase))];
+    auto processor = makeProcessor();
+    PresetManager manager (processor->apvts, juce::File (folder).getChildFile ("Presets"));
+    stepOf (c, (OtherStep) std::atoi (std::getenv (kStepPhase))) (manager);
+    return true;
+}
+} // namespace
+
+TEST (PendingListChanges, AChangeTheFileHoldsAlreadyIsNeverStoredOverALaterOne)
+{
+    if (const auto role = lockHolderRole())
+    {
+        holdLockUntilReleased (role->folder);
+        return;
+    }
+
+    if (ranAsOtherStep())
+        return;
+
+    for (size_t i = 0; i < staleViewCases().size(); ++i)
+    {
+        const auto& c = staleViewCases()[i];
+        SCOPED_TRACE (c.label);
+        TempFolder temp;
+        const auto presets = temp / "Presets";
+
+        const auto inOtherProcess = [&] (OtherStep step)
+        {
+            if (! stepOf (c, step))
+                return;
+
+            EXPECT_TRUE (runThisTestInAnotherProcess ({ { kStepFolder, temp.get().getFullPathName() },
+                                                        { kStepCase, juce::String ((int) i) },
+                                                        { kStepPhase, juce::String ((int) step) } }));
+        };
+
+        inOtherProcess (OtherStep::beforeStart);
+        auto processor = makeProcessor();
+        auto manager = std::make_unique<PresetManager> (processor->apvts, presets);
+        inOtherProcess (OtherStep::beforeChange);
+
+        if (c.lockHeldAtChange)
+        {
+            LockHolderProcess holder (temp.get());
+            ASSERT_TRUE (holder.isHolding());
+            c.change (*manager);
+            ASSERT_TRUE (holder.release());
+        }
+        else
+        {
+            c.change (*manager);
+        }
+
+        inOtherProcess (OtherStep::afterChange);
+        manager.reset();
+
+        const PresetManager restarted (processor->apvts, presets);
+        EXPECT_EQ (c.shown (restarted), c.shownAfterRestart);
     }
 }
