@@ -194,7 +194,9 @@ std::string writeTemporaryBeside (const juce::File& file, const void* data, size
 #endif
 
 // Renames the file to a path where nothing is: taken when something is there, also when it got there
-// after the path was last looked at.
+// after the path was last looked at. Where the file system cannot refuse to replace in a rename, the name is
+// claimed by a step that fails when it is there: a hard link to the file, else an empty file created only where
+// nothing is, which the rename then replaces.
 FileCreateResult renameWithoutReplacing (const std::string& source, const std::string& destination)
 {
    #if JUCE_LINUX
@@ -204,11 +206,44 @@ FileCreateResult renameWithoutReplacing (const std::string& source, const std::s
     if (errno == EEXIST)
         return FileCreateResult::taken;
 
-    // Some file systems cannot refuse to replace; there the check before the call has to do.
     if (errno != EINVAL && errno != ENOSYS)
         return FileCreateResult::failed;
    #endif
 
+   #if JUCE_LINUX || JUCE_MAC || JUCE_BSD
+    // A link is made, never followed: a moved link stays a link.
+    if (::linkat (AT_FDCWD, source.c_str(), AT_FDCWD, destination.c_str(), 0) == 0)
+    {
+        if (::unlink (source.c_str()) == 0 || errno == ENOENT)
+            return FileCreateResult::created;
+
+        // A file moved must not stay at both names, or it would be moved again.
+        ::unlink (destination.c_str());
+        return FileCreateResult::failed;
+    }
+
+    if (errno == EEXIST)
+        return FileCreateResult::taken;
+
+    const int placeholder = ::open (destination.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+
+    if (placeholder >= 0)
+    {
+        ::close (placeholder);
+
+        if (std::rename (source.c_str(), destination.c_str()) == 0)
+            return FileCreateResult::created;
+
+        // Nobody else replaces an empty file: a save replaces only a file holding its preset.
+        ::unlink (destination.c_str());
+        return FileCreateResult::failed;
+    }
+
+    if (errno == EEXIST)
+        return FileCreateResult::taken;
+   #endif
+
+    // Neither is possible here: the check before the rename has to do.
     if (isPresent (fileWithPathBytes (destination)))
         return FileCreateResult::taken;
 

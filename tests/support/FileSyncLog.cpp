@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <limits.h>
 #include <mutex>
 #include <sys/file.h>
@@ -113,12 +114,51 @@ extern "C" int rename (const char* from, const char* to) noexcept
     return system (from, to);
 }
 
+namespace
+{
+std::atomic<int> renameRefusalError { 0 };
+std::atomic<int> linkRefusalError { 0 };
+std::atomic<int> renamesRefused { 0 };
+std::atomic<int> linksRefused { 0 };
+
+// -1 with the error set when hard links are refused.
+int refuseLink()
+{
+    if (linkRefusalError.load() == 0)
+        return 0;
+
+    ++linksRefused;
+    errno = linkRefusalError.load();
+    return -1;
+}
+} // namespace
+
 // A move that does not replace is a rename too.
 extern "C" int renameat2 (int fromFolder, const char* from, int toFolder, const char* to, unsigned int flags) noexcept
 {
     static const auto system = systemFunction<int (*) (int, const char*, int, const char*, unsigned int)> ("renameat2");
     record ({ zevratest::FileSyncCall::Kind::rename, from, to });
+
+    if ((flags & RENAME_NOREPLACE) != 0 && renameRefusalError.load() != 0)
+    {
+        ++renamesRefused;
+        errno = renameRefusalError.load();
+        return -1;
+    }
+
     return system (fromFolder, from, toFolder, to, flags);
+}
+
+extern "C" int link (const char* from, const char* to) noexcept
+{
+    static const auto system = systemFunction<int (*) (const char*, const char*)> ("link");
+    return refuseLink() != 0 ? -1 : system (from, to);
+}
+
+extern "C" int linkat (int fromFolder, const char* from, int toFolder, const char* to, int flags) noexcept
+{
+    static const auto system = systemFunction<int (*) (int, const char*, int, const char*, int)> ("linkat");
+    return refuseLink() != 0 ? -1 : system (fromFolder, from, toFolder, to, flags);
 }
 
 extern "C" int flock (int fd, int operation) noexcept
@@ -182,6 +222,24 @@ ScopedLockRefusal::ScopedLockRefusal (int error, Targets targets)
 }
 
 ScopedLockRefusal::~ScopedLockRefusal() { refusalError = 0; }
+
+ScopedRenameRefusal::ScopedRenameRefusal (int renameError, int linkError)
+{
+    renamesRefused = 0;
+    linksRefused = 0;
+    renameRefusalError = renameError;
+    linkRefusalError = linkError;
+}
+
+ScopedRenameRefusal::~ScopedRenameRefusal()
+{
+    renameRefusalError = 0;
+    linkRefusalError = 0;
+}
+
+int ScopedRenameRefusal::refusedRenames() const { return renamesRefused.load(); }
+
+int ScopedRenameRefusal::refusedLinks() const { return linksRefused.load(); }
 
 ScopedActionAtTemporaryFlush::ScopedActionAtTemporaryFlush (const std::string& folder, std::function<void()> action, int flushesToPass)
 {

@@ -3,7 +3,8 @@
 // The headless test program's own fsync, rename (renameat2 too) and flock, which record what they are asked
 // while a log lives and then do what the system's do: a test can see in what order a writer flushes and
 // renames its files, and when it waits for a lock or takes one. Its flock can also be made to refuse every
-// lock, and its fsync to run a test's action amid a write.
+// lock, its renameat2 to refuse a rename that must not replace and its link and linkat every hard link, as
+// some file systems do, and its fsync to run a test's action amid a write.
 
 #include <functional>
 #include <string>
@@ -50,6 +51,23 @@ public:
 
     ScopedLockRefusal (const ScopedLockRefusal&) = delete;
     ScopedLockRefusal& operator= (const ScopedLockRefusal&) = delete;
+};
+
+// While it lives, a rename that must not replace (renameat2 with RENAME_NOREPLACE) is refused with the given
+// error, as on file systems that cannot refuse to replace (EINVAL); and every hard link too when an error is
+// given for them, as on file systems that have none (EPERM).
+class ScopedRenameRefusal
+{
+public:
+    explicit ScopedRenameRefusal (int renameError, int linkError = 0);
+    ~ScopedRenameRefusal();
+
+    // What it refused so far.
+    int refusedRenames() const;
+    int refusedLinks() const;
+
+    ScopedRenameRefusal (const ScopedRenameRefusal&) = delete;
+    ScopedRenameRefusal& operator= (const ScopedRenameRefusal&) = delete;
 };
 
 // While it lives, runs the action once, inside the fsync of a writer's temporary file (".zevra-*.tmp") in
