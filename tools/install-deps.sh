@@ -24,5 +24,13 @@ done
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
 export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -q
-$sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+
+# Another installation may hold the package manager's lock (an automatic update after a machine's first boot):
+# apt waits for the dpkg lock itself, apt-get-waiting.sh for the locks apt does not wait for.
+export ZEVRA_APT_LOCK_WAIT="${ZEVRA_APT_LOCK_WAIT:-900}"
+apt_get() {
+    "$(dirname "$0")/apt-get-waiting.sh" $sudo apt-get -q -o DPkg::Lock::Timeout="${ZEVRA_APT_LOCK_WAIT%.*}" "$@"
+}
+
+apt_get update
+apt_get install -y --no-install-recommends "${missing[@]}"
