@@ -21,9 +21,10 @@ done
 
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-sudo=""
-[ "$(id -u)" -ne 0 ] && sudo="sudo"
+# sudo drops the caller's environment, so apt is given its front end through env.
 export DEBIAN_FRONTEND=noninteractive
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo env DEBIAN_FRONTEND=noninteractive"
 
 # Another installation may hold the package manager's lock (an automatic update after a machine's first boot):
 # apt waits for the dpkg lock itself, apt-get-waiting.sh for the locks apt does not wait for.
