@@ -155,6 +155,18 @@ juce::StringArray withoutKeys (const juce::StringArray& list, const PresetKeySet
     return kept;
 }
 
+// Those of the keys the list holds.
+PresetKeySet keysAmong (const juce::StringArray& list, const PresetKeySet& keys)
+{
+    PresetKeySet found;
+
+    for (const auto& key : list)
+        if (keys.count (key) > 0)
+            found.insert (key);
+
+    return found;
+}
+
 // Key order by bytes: the same as the maps' order (UTF-8 keeps the order of code points), far cheaper.
 bool keyBefore (const juce::String& a, const juce::String& b)
 {
@@ -614,9 +626,7 @@ void PresetManager::unhidePresets (const juce::StringArray& keys)
     PresetKeySet ownView;
 
     for (const auto* list : { &hiddenKeys, &pendingHides, &pendingUnhides })
-        for (const auto& key : *list)
-            if (unhidden.count (key) > 0)
-                ownView.insert (key);
+        ownView.merge (keysAmong (*list, unhidden));
 
     if (! ownView.empty())
         hiddenKeys = withoutKeys (hiddenKeys, unhidden);
@@ -655,16 +665,8 @@ void PresetManager::unhidePresets (const juce::StringArray& keys)
 
 std::optional<PresetKeySet> PresetManager::keysHiddenInFile (const PresetKeySet& keys) const
 {
-    return useListOnDisk (getHiddenFile(), hiddenFileDigest, hiddenKeysOnDisk, parseHiddenFile, [&keys] (const juce::StringArray& hidden)
-    {
-        PresetKeySet found;
-
-        for (const auto& key : hidden)
-            if (keys.count (key) > 0)
-                found.insert (key);
-
-        return found;
-    });
+    return useListOnDisk (getHiddenFile(), hiddenFileDigest, hiddenKeysOnDisk, parseHiddenFile,
+                          [&keys] (const juce::StringArray& hidden) { return keysAmong (hidden, keys); });
 }
 
 PresetKeySet PresetManager::keysHiddenOnDisk (const PresetKeySet& keys) const
@@ -673,13 +675,7 @@ PresetKeySet PresetManager::keysHiddenOnDisk (const PresetKeySet& keys) const
         return std::move (*found);
 
     // What a store merges into once it has set the unreadable file aside.
-    PresetKeySet known;
-
-    for (const auto& key : hiddenKeysOnDisk)
-        if (keys.count (key) > 0)
-            known.insert (key);
-
-    return known;
+    return keysAmong (hiddenKeysOnDisk, keys);
 }
 
 void PresetManager::takeAsOnDisk (const juce::StringArray& hidden, const PresetKeySet& unhidden)
