@@ -81,6 +81,21 @@ void flushFolder (const std::string& folder)
     }
 }
 
+// Makes an empty file, or an empty folder, only where nothing is; errno tells why not.
+bool claimWithPlaceholder (const std::string& path, bool asFolder)
+{
+    if (asFolder)
+        return ::mkdir (path.c_str(), 0700) == 0;
+
+    const int fd = ::open (path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+
+    if (fd < 0)
+        return false;
+
+    ::close (fd);
+    return true;
+}
+
 std::string randomHex (juce::Random& random)
 {
     static constexpr char digits[] = "0123456789abcdef";
@@ -195,8 +210,8 @@ std::string writeTemporaryBeside (const juce::File& file, const void* data, size
 
 // Renames the file to a path where nothing is: taken when something is there, also when it got there
 // after the path was last looked at. Where the file system cannot refuse to replace in a rename, the name is
-// claimed by a step that fails when it is there: a hard link to the file, else an empty file created only where
-// nothing is, which the rename then replaces.
+// claimed by a step that fails when it is there: a hard link to the file, else an empty file (for a folder, an
+// empty folder) created only where nothing is, which the rename then replaces.
 FileCreateResult renameWithoutReplacing (const std::string& source, const std::string& destination)
 {
    #if JUCE_LINUX
@@ -225,17 +240,17 @@ FileCreateResult renameWithoutReplacing (const std::string& source, const std::s
     if (errno == EEXIST)
         return FileCreateResult::taken;
 
-    const int placeholder = ::open (destination.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    // A folder has no hard links, and a rename puts a folder only over an empty folder: its placeholder is one.
+    struct stat status {};
+    const auto movesFolder = ::lstat (source.c_str(), &status) == 0 && S_ISDIR (status.st_mode);
 
-    if (placeholder >= 0)
+    if (claimWithPlaceholder (destination, movesFolder))
     {
-        ::close (placeholder);
-
         if (std::rename (source.c_str(), destination.c_str()) == 0)
             return FileCreateResult::created;
 
-        // Nobody else replaces an empty file: a save replaces only a file holding its preset.
-        ::unlink (destination.c_str());
+        // Nobody else replaces an empty placeholder: a save replaces only a file holding its preset.
+        movesFolder ? ::rmdir (destination.c_str()) : ::unlink (destination.c_str());
         return FileCreateResult::failed;
     }
 

@@ -7,6 +7,7 @@
 #include "presets/PresetsLocation.h"
 #include "presets/SafeXmlReader.h"
 #include "support/PresetTestSupport.h"
+#include "support/RenameRefusalCases.h"
 #include "support/ScopedHome.h"
 #include "support/UnprivilegedFileAccess.h"
 
@@ -68,6 +69,28 @@ juce::StringArray fileNamesIn (const juce::File& folder)
 const juce::String crlf = "\r\n";
 const juce::String declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + crlf + crlf;
 
+// A start that finds neither list file readable: both lists read empty; it tags a preset and deletes the
+// built-in Init. The key it tagged.
+juce::String tagAndDeleteOnAStartWithoutLists (ManagerRig& rig)
+{
+    rig.reopen();
+    auto& manager = *rig.manager;
+    EXPECT_TRUE (manager.tags.empty());
+    EXPECT_TRUE (manager.hiddenKeys.isEmpty());
+
+    const auto taggedKey = manager.getPresetKey (1);
+    manager.setPresetTag (1, 3);
+    EXPECT_TRUE (manager.deletePreset (indexOfName (manager, "Init", "Factory")));
+    return taggedKey;
+}
+
+// A later start finds that tag and that deletion, and nothing else.
+void expectTagAndDeletionKept (const ManagerRig& rig, const juce::String& taggedKey)
+{
+    PresetManager reader (rig.processor->apvts, rig.presetsFolder());
+    EXPECT_EQ (reader.tags, (std::map<juce::String, int> { { taggedKey, 3 } }));
+    EXPECT_EQ (reader.hiddenKeys, juce::StringArray ({ "Factory/Init" }));
+}
 } // namespace
 
 TEST (PresetFolder, ScanReadsEveryBankFolderButNotTheirSubFolders)
@@ -960,15 +983,7 @@ TEST (PresetFolder, AListFileThatCannotBeReadIsSetAsideNotOverwritten)
             {
                 ScopedUnprivilegedFileAccess access ({ rig.temp.get(), presets });
                 ASSERT_EQ (canRead (tagsFile), ! c.writeOnly);
-
-                rig.reopen();
-                auto& manager = *rig.manager;
-                EXPECT_TRUE (manager.tags.empty());
-                EXPECT_TRUE (manager.hiddenKeys.isEmpty());
-
-                taggedKey = manager.getPresetKey (1);
-                manager.setPresetTag (1, 3);
-                ASSERT_TRUE (manager.deletePreset (indexOfName (manager, "Init", "Factory")));
+                taggedKey = tagAndDeleteOnAStartWithoutLists (rig);
             }
 
             for (const auto& [file, original] : { std::pair (tagsFile, c.tags), std::pair (hiddenFile, c.hidden) })
@@ -978,14 +993,98 @@ TEST (PresetFolder, AListFileThatCannotBeReadIsSetAsideNotOverwritten)
                 EXPECT_TRUE (readText (setAside) == original) << setAside.getFileName();
             }
 
-            PresetManager reader (rig.processor->apvts, presets);
-            EXPECT_EQ (reader.tags, (std::map<juce::String, int> { { taggedKey, 3 } }));
-            EXPECT_EQ (reader.hiddenKeys, juce::StringArray ({ "Factory/Init" }));
+            expectTagAndDeletionKept (rig, taggedKey);
         }
 
         EXPECT_EQ (fileNamesIn (presets), juce::StringArray ({ "hidden.xml", "hidden.xml.unreadable", "hidden.xml.unreadable-2",
                                                               "tags.xml", "tags.xml.unreadable", "tags.xml.unreadable-2" }));
     }
+}
+
+TEST (PresetFolder, WhatStandsAtAListsNameIsSetAsideOnEveryFileSystem)
+{
+    enum class Obstacle { unreadableFile, folderHoldingAFile, fifo, danglingLink };
+    struct Case { const char* label; Obstacle obstacle; };
+    const Case cases[] {
+        { "a file that cannot be read", Obstacle::unreadableFile },
+        { "a folder holding a file", Obstacle::folderHoldingAFile },
+        { "a FIFO", Obstacle::fifo },
+        { "a dangling link", Obstacle::danglingLink },
+    };
+
+    forEachRenameRefusal ([&]
+    {
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (c.label);
+            ManagerRig rig;
+            const auto presets = rig.presetsFolder();
+            const juce::File lists[] { presets.getChildFile ("tags.xml"), presets.getChildFile ("hidden.xml") };
+
+            for (const auto& list : lists)
+            {
+                const auto path = list.getFullPathName();
+
+                switch (c.obstacle)
+                {
+                    case Obstacle::unreadableFile:
+                        writeText (list, "kept");
+                        ASSERT_EQ (::chmod (path.toRawUTF8(), 0200), 0);
+                        break;
+                    case Obstacle::folderHoldingAFile: writeText (list.getChildFile ("inside.txt"), "kept"); break;
+                    case Obstacle::fifo:               ASSERT_EQ (::mkfifo (path.toRawUTF8(), 0644), 0); break;
+                    case Obstacle::danglingLink:       ASSERT_EQ (::symlink ("nowhere", path.toRawUTF8()), 0); break;
+                }
+            }
+
+            juce::String taggedKey;
+
+            {
+                // Root reads any file: the unreadable one is met as a user meets it.
+                std::optional<ScopedUnprivilegedFileAccess> access;
+
+                if (c.obstacle == Obstacle::unreadableFile)
+                    access.emplace (std::initializer_list<juce::File> { rig.temp.get(), presets });
+
+                taggedKey = tagAndDeleteOnAStartWithoutLists (rig);
+            }
+
+            expectTagAndDeletionKept (rig, taggedKey);
+
+            for (const auto& list : lists)
+            {
+                SCOPED_TRACE (list.getFileName());
+                const auto setAside = list.getSiblingFile (list.getFileName() + ".unreadable");
+                const auto path = setAside.getFullPathName();
+                struct stat status {};
+                EXPECT_TRUE (list.existsAsFile());
+
+                if (::lstat (path.toRawUTF8(), &status) != 0)
+                {
+                    ADD_FAILURE() << "nothing set aside";
+                    continue;
+                }
+
+                switch (c.obstacle)
+                {
+                    case Obstacle::unreadableFile:
+                        ASSERT_EQ (::chmod (path.toRawUTF8(), 0600), 0);
+                        EXPECT_EQ (readText (setAside), "kept");
+                        break;
+                    case Obstacle::folderHoldingAFile: EXPECT_EQ (readText (setAside.getChildFile ("inside.txt")), "kept"); break;
+                    case Obstacle::fifo:               EXPECT_TRUE (S_ISFIFO (status.st_mode)); break;
+                    case Obstacle::danglingLink:
+                    {
+                        char target[16] {};
+                        EXPECT_TRUE (S_ISLNK (status.st_mode));
+                        EXPECT_EQ (::readlink (path.toRawUTF8(), target, sizeof (target) - 1), 7);
+                        EXPECT_STREQ (target, "nowhere");
+                        break;
+                    }
+                }
+            }
+        }
+    });
 }
 
 TEST (PresetFolder, DeclarationsInsideCommentsLeaveAListFileReadable)

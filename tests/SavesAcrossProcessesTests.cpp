@@ -7,14 +7,13 @@
 
 #include "support/FileSyncLog.h"
 #include "support/PresetTestSupport.h"
+#include "support/RenameRefusalCases.h"
 #include "support/WorkerProcesses.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
-#include <functional>
 #include <iterator>
 #include <map>
 
@@ -43,37 +42,6 @@ std::map<juce::String, float> workerPresetValues (int role, int i)
 // The bank every worker imports: sub-folders that each hold "x.xml", a preset of a name and ratio of its own.
 juce::String bankPresetName (int i) { return "S" + juce::String (i).paddedLeft ('0', 2); }
 float bankPresetRatio (int i) { return 0.9f - (float) i / 100.0f; }
-
-// What the file system refuses the workers, as some do: none, a rename that must not replace, or that and
-// hard links too.
-struct RefusalCase
-{
-    const char* label;
-    int renameError, linkError;
-};
-
-const RefusalCase kRefusalCases[] = {
-    { "as the file system allows", 0, 0 },
-    { "the no-replace rename refused", EINVAL, 0 },
-    { "the no-replace rename and hard links refused", ENOSYS, EPERM },
-};
-
-// Runs the body while the file system refuses what the case says; what it refuses is asked for, so the writes
-// took the way such a file system leaves them.
-void whileRefusing (const RefusalCase& refusal, const std::function<void()>& body)
-{
-    SCOPED_TRACE (refusal.label);
-    const ScopedRenameRefusal refused (refusal.renameError, refusal.linkError);
-    body();
-    EXPECT_EQ (refused.refusedRenames() > 0, refusal.renameError != 0);
-    EXPECT_EQ (refused.refusedLinks() > 0, refusal.linkError != 0);
-}
-
-void forEachRefusal (const std::function<void()>& body)
-{
-    for (const auto& refusal : kRefusalCases)
-        whileRefusing (refusal, body);
-}
 
 // The entry of that name and bank loads the values it was saved with.
 void expectLoads (PresetManager& manager, ZevraAudioProcessor& processor, const juce::String& name, const juce::String& bank,
@@ -138,7 +106,7 @@ void saveWhileAnotherSaves (ManagerRig& rig, const SaveMeanwhile& other)
 
 // Saves its presets, then imports the bank, as fast as it can once all workers are ready; every save and
 // import says it succeeded.
-void runWorker (int role, const juce::File& temp, const RefusalCase& refusal)
+void runWorker (int role, const juce::File& temp, const RenameRefusalCase& refusal)
 {
     auto processor = makeProcessor();
     PresetManager manager (processor->apvts, temp.getChildFile ("Presets"));
@@ -166,14 +134,14 @@ bool ranAsWorker()
     if (role == nullptr)
         return false;
 
-    runWorker (std::atoi (role), juce::File (std::getenv (kWorkerFolder)), kRefusalCases[std::atoi (std::getenv (kWorkerRefusal))]);
+    runWorker (std::atoi (role), juce::File (std::getenv (kWorkerFolder)), kRenameRefusalCases[std::atoi (std::getenv (kWorkerRefusal))]);
     return true;
 }
 } // namespace
 
 TEST (SavesAcrossProcesses, APresetAnotherProcessSavedAtTheChosenFileMeanwhileIsKept)
 {
-    forEachRefusal ([]
+    forEachRenameRefusal ([]
     {
         ManagerRig rig;
         saveWhileAnotherSaves (rig, { "Pad:1", 0.75f });
@@ -187,7 +155,7 @@ TEST (SavesAcrossProcesses, APresetAnotherProcessSavedAtTheChosenFileMeanwhileIs
 
 TEST (SavesAcrossProcesses, ASaveOfTheSamePresetMeanwhileIsReplaced)
 {
-    forEachRefusal ([]
+    forEachRenameRefusal ([]
     {
         ManagerRig rig;
         saveWhileAnotherSaves (rig, { "Pad/1", 0.75f });
@@ -202,7 +170,7 @@ TEST (SavesAcrossProcesses, ASaveOfTheSamePresetMeanwhileIsReplaced)
 
 TEST (SavesAcrossProcesses, AnImportKeepsAFileAnotherProcessImportedMeanwhile)
 {
-    forEachRefusal ([]
+    forEachRenameRefusal ([]
     {
         ManagerRig rig;
         const auto bankFolder = rig.presetsFolder().getChildFile ("Pack");
@@ -237,9 +205,9 @@ TEST (SavesAcrossProcesses, ProcessesSavingAndImportingNamesOfOneFileNameKeepEve
     if (ranAsWorker())
         return;
 
-    for (size_t c = 0; c < std::size (kRefusalCases); ++c)
+    for (size_t c = 0; c < std::size (kRenameRefusalCases); ++c)
     {
-        SCOPED_TRACE (kRefusalCases[c].label);
+        SCOPED_TRACE (kRenameRefusalCases[c].label);
         TempFolder temp;
 
         for (int i = 1; i <= kBankSubFolders; ++i)
