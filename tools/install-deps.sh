@@ -21,17 +21,11 @@ done
 
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-# sudo drops the caller's environment, so apt is given its front end through env.
-export DEBIAN_FRONTEND=noninteractive
-sudo=""
-[ "$(id -u)" -ne 0 ] && sudo="sudo env DEBIAN_FRONTEND=noninteractive"
-
 # Another installation may hold the package manager's lock (an automatic update after a machine's first boot):
-# apt waits for the dpkg lock itself, apt-get-waiting.sh for the locks apt does not wait for.
-export ZEVRA_APT_LOCK_WAIT="${ZEVRA_APT_LOCK_WAIT:-900}"
-apt_get() {
-    "$(dirname "$0")/apt-get-waiting.sh" $sudo apt-get -q -o DPkg::Lock::Timeout="${ZEVRA_APT_LOCK_WAIT%.*}" "$@"
-}
+# apt-get-waiting.sh waits for it, up to one bound for the update and the install together.
+tools=$(dirname "$0")
+deadline=$("$tools/apt-get-waiting.sh" --deadline)
+export ZEVRA_APT_LOCK_DEADLINE=$deadline
 
-apt_get update
-apt_get install -y --no-install-recommends "${missing[@]}"
+"$tools/apt-get-waiting.sh" apt-get -q update
+"$tools/apt-get-waiting.sh" apt-get -q install -y --no-install-recommends "${missing[@]}"
